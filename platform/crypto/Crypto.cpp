@@ -1,0 +1,487 @@
+#include "platform/crypto/Crypto.h"
+
+#include <openssl/bio.h>
+#include <openssl/core_names.h>
+#include <openssl/crypto.h>
+#include <openssl/err.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/provider.h>
+#include <openssl/rand.h>
+#include <openssl/rsa.h>
+
+#include <array>
+#include <climits>
+#include <cstdint>
+#include <cstring>
+
+#include "platform/framework/Exceptions.h"
+
+namespace Crypto {
+namespace {
+
+template <auto FreeFunction>
+struct Deleter {
+  template <typename T>
+  void operator()(T* p) const {
+    FreeFunction(p);
+  }
+};
+using MdCtxPtr = std::unique_ptr<EVP_MD_CTX, Deleter<EVP_MD_CTX_free>>;
+using CipherCtxPtr = std::unique_ptr<EVP_CIPHER_CTX, Deleter<EVP_CIPHER_CTX_free>>;
+using MacCtxPtr = std::unique_ptr<EVP_MAC_CTX, Deleter<EVP_MAC_CTX_free>>;
+using PkeyPtr = std::unique_ptr<EVP_PKEY, Deleter<EVP_PKEY_free>>;
+using PkeyCtxPtr = std::unique_ptr<EVP_PKEY_CTX, Deleter<EVP_PKEY_CTX_free>>;
+using BioPtr = std::unique_ptr<BIO, Deleter<BIO_free>>;
+
+// Raises a service error and leaves OpenSSL's error queue empty, so that one
+// failure never shows up in the next call.
+[[noreturn]] void Fail(const std::string& message) {
+  ERR_clear_error();
+  throw RuntimeException(message);
+}
+
+// The service's own library context with the default and the legacy provider
+// (Blowfish lives in "legacy"; loading it alone would switch "default" off). Every
+// algorithm is fetched once per process.
+class Library {
+ public:
+  Library() {
+    context_ = OSSL_LIB_CTX_new();
+    if (context_ != nullptr) {
+      defaultProvider_ = OSSL_PROVIDER_load(context_, "default");
+      legacyProvider_ = OSSL_PROVIDER_load(context_, "legacy");
+      sha256_ = EVP_MD_fetch(context_, "SHA2-256", nullptr);
+      sha512_ = EVP_MD_fetch(context_, "SHA2-512", nullptr);
+      sha3_256_ = EVP_MD_fetch(context_, "SHA3-256", nullptr);
+      aes256Cbc_ = EVP_CIPHER_fetch(context_, "AES-256-CBC", nullptr);
+      if (legacyProvider_ != nullptr) blowfishCbc_ = EVP_CIPHER_fetch(context_, "BF-CBC", nullptr);
+      hmac_ = EVP_MAC_fetch(context_, "HMAC", nullptr);
+    }
+    ERR_clear_error();
+  }
+  ~Library() {
+    EVP_MAC_free(hmac_);
+    EVP_CIPHER_free(blowfishCbc_);
+    EVP_CIPHER_free(aes256Cbc_);
+    EVP_MD_free(sha3_256_);
+    EVP_MD_free(sha512_);
+    EVP_MD_free(sha256_);
+    if (legacyProvider_ != nullptr) OSSL_PROVIDER_unload(legacyProvider_);
+    if (defaultProvider_ != nullptr) OSSL_PROVIDER_unload(defaultProvider_);
+    OSSL_LIB_CTX_free(context_);
+  }
+  Library(const Library&) = delete;
+  Library& operator=(const Library&) = delete;
+
+  OSSL_LIB_CTX* Context() const { return context_; }
+
+  const EVP_MD* Md(DigestAlgorithm algorithm) const {
+    const EVP_MD* md = algorithm == DigestAlgorithm::SHA256   ? sha256_
+                       : algorithm == DigestAlgorithm::SHA512 ? sha512_
+                                                              : sha3_256_;
+    if (md == nullptr) Fail("The digest algorithm is not available in this OpenSSL installation.");
+    return md;
+  }
+  const EVP_CIPHER* Aes() const {
+    if (aes256Cbc_ == nullptr) Fail("AES-256-CBC is not available in this OpenSSL installation.");
+    return aes256Cbc_;
+  }
+  const EVP_CIPHER* Blowfish() const {
+    if (blowfishCbc_ == nullptr) Fail("Blowfish is not available: OpenSSL's legacy provider could not be loaded.");
+    return blowfishCbc_;
+  }
+  EVP_MAC* Hmac() const {
+    if (hmac_ == nullptr) Fail("HMAC is not available in this OpenSSL installation.");
+    return hmac_;
+  }
+
+ private:
+  OSSL_LIB_CTX* context_ = nullptr;
+  OSSL_PROVIDER* defaultProvider_ = nullptr;
+  OSSL_PROVIDER* legacyProvider_ = nullptr;
+  EVP_MD* sha256_ = nullptr;
+  EVP_MD* sha512_ = nullptr;
+  EVP_MD* sha3_256_ = nullptr;
+  EVP_CIPHER* aes256Cbc_ = nullptr;
+  EVP_CIPHER* blowfishCbc_ = nullptr;
+  EVP_MAC* hmac_ = nullptr;
+};
+
+const Library& Lib() {
+  static const Library library;
+  return library;
+}
+
+const char* DigestName(DigestAlgorithm algorithm) {
+  switch (algorithm) {
+    case DigestAlgorithm::SHA256: return "SHA2-256";
+    case DigestAlgorithm::SHA512: return "SHA2-512";
+    case DigestAlgorithm::SHA3_256: return "SHA3-256";
+  }
+  return "";
+}
+
+EVP_MD_CTX* ThreadMdCtx() {
+  thread_local MdCtxPtr ctx(EVP_MD_CTX_new());
+  if (!ctx) Fail("Out of memory for a digest context.");
+  return ctx.get();
+}
+
+EVP_CIPHER_CTX* ThreadCipherCtx() {
+  thread_local CipherCtxPtr ctx(EVP_CIPHER_CTX_new());
+  if (!ctx) Fail("Out of memory for a cipher context.");
+  return ctx.get();
+}
+
+// One MAC context per digest and thread, with its digest set once; each call only
+// sets the key.
+EVP_MAC_CTX* ThreadHmacCtx(DigestAlgorithm algorithm) {
+  if (algorithm == DigestAlgorithm::SHA3_256) Fail("HMAC is offered with SHA-256 and SHA-512 only.");
+  thread_local std::array<MacCtxPtr, 2> contexts;
+  auto& slot = contexts[algorithm == DigestAlgorithm::SHA256 ? 0 : 1];
+  if (!slot) {
+    MacCtxPtr ctx(EVP_MAC_CTX_new(Lib().Hmac()));
+    if (!ctx) Fail("Out of memory for an HMAC context.");
+    char* name = const_cast<char*>(DigestName(algorithm));
+    const OSSL_PARAM params[] = {OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, name, 0),
+                                 OSSL_PARAM_construct_end()};
+    if (EVP_MAC_CTX_set_params(ctx.get(), params) != 1) Fail("HMAC could not be set up.");
+    slot = std::move(ctx);
+  }
+  return slot.get();
+}
+
+int CheckedInt(std::size_t n, const char* what) {
+  if (n > static_cast<std::size_t>(INT_MAX - 64)) Fail(std::string(what) + " is too long for one operation.");
+  return static_cast<int>(n);
+}
+
+std::string RunCipher(const EVP_CIPHER* cipher, std::string_view key, std::string_view input, std::string_view iv,
+                      bool encrypt, const char* name) {
+  EVP_CIPHER_CTX* ctx = ThreadCipherCtx();
+  const auto* k = reinterpret_cast<const unsigned char*>(key.data());
+  const auto* v = reinterpret_cast<const unsigned char*>(iv.data());
+  if (EVP_CipherInit_ex2(ctx, cipher, nullptr, nullptr, encrypt ? 1 : 0, nullptr) != 1 ||
+      EVP_CIPHER_CTX_set_key_length(ctx, static_cast<int>(key.size())) != 1 ||
+      EVP_CipherInit_ex2(ctx, nullptr, k, v, encrypt ? 1 : 0, nullptr) != 1) {
+    Fail(std::string(name) + " could not be set up with this key.");
+  }
+  const int inLength = CheckedInt(input.size(), "The data");
+  std::string out(input.size() + static_cast<std::size_t>(EVP_CIPHER_get_block_size(cipher)), '\0');
+  auto* o = reinterpret_cast<unsigned char*>(out.data());
+  int written = 0;
+  int last = 0;
+  if (EVP_CipherUpdate(ctx, o, &written, reinterpret_cast<const unsigned char*>(input.data()), inLength) != 1 ||
+      EVP_CipherFinal_ex(ctx, o + written, &last) != 1) {
+    OPENSSL_cleanse(out.data(), out.size());
+    if (encrypt) Fail(std::string(name) + " encryption failed.");
+    Fail(std::string(name) + " decryption failed: wrong key or damaged cipher text.");
+  }
+  out.resize(static_cast<std::size_t>(written + last));
+  return out;
+}
+
+void CheckCbc(BlockMode mode) {
+  if (mode != BlockMode::CBC) Fail("Only the CBC block mode is offered.");
+}
+
+std::string AesCipher(std::string_view key, std::string_view input, BlockMode mode, std::string_view iv,
+                      bool encrypt) {
+  CheckCbc(mode);
+  if (key.size() != kAesKeySize) Fail("AES-256 needs a key of 32 bytes.");
+  if (iv.size() < kAesBlockSize) Fail("AES needs an IV of at least 16 bytes.");
+  if (!encrypt && input.size() % kAesBlockSize != 0) {
+    Fail("AES decryption failed: the cipher text is not a whole number of 16-byte blocks.");
+  }
+  return RunCipher(Lib().Aes(), key, input, iv.substr(0, kAesBlockSize), encrypt, "AES");
+}
+
+std::string BlowfishCipher(std::string_view key, std::string_view input, BlockMode mode, std::string_view iv,
+                           bool encrypt) {
+  CheckCbc(mode);
+  if (key.size() < kBlowfishMinKeySize || key.size() > kBlowfishMaxKeySize) {
+    Fail("Blowfish needs a key of 4 to 56 bytes.");
+  }
+  if (iv.size() < kBlowfishBlockSize) Fail("Blowfish needs an IV of at least 8 bytes.");
+  if (!encrypt && input.size() % kBlowfishBlockSize != 0) {
+    Fail("Blowfish decryption failed: the cipher text is not a whole number of 8-byte blocks.");
+  }
+  return RunCipher(Lib().Blowfish(), key, input, iv.substr(0, kBlowfishBlockSize), encrypt, "Blowfish");
+}
+
+// Small random requests are served from a per-thread buffer of secure random
+// bytes refilled in bulk. Every byte is handed out once and zeroed as it goes;
+// the buffer is wiped before each refill and when its thread ends. The buffer itself is trivially
+// destructible so that the fast path needs no thread-local guard.
+struct RandomPool {
+  std::array<unsigned char, 32768> buffer;
+  std::size_t available;
+};
+thread_local RandomPool tRandomPool{};
+
+struct RandomPoolWiper {
+  ~RandomPoolWiper() {
+    OPENSSL_cleanse(tRandomPool.buffer.data(), tRandomPool.buffer.size());
+    tRandomPool.available = 0;
+  }
+};
+
+void DrawSecure(unsigned char* out, std::size_t count) {
+  while (count > 0) {
+    const std::size_t n = std::min<std::size_t>(count, 1u << 20);
+    if (RAND_bytes_ex(Lib().Context(), out, n, 0) != 1) Fail("The secure random source failed.");
+    out += n;
+    count -= n;
+  }
+}
+
+void FillFromPool(unsigned char* out, std::size_t count) {
+  RandomPool& pool = tRandomPool;
+  if (count > pool.available) {
+    if (count >= pool.buffer.size() / 2) {
+      DrawSecure(out, count);
+      return;
+    }
+    thread_local RandomPoolWiper wiper;
+    (void)wiper;
+    OPENSSL_cleanse(pool.buffer.data(), pool.buffer.size());
+    pool.available = 0;
+    DrawSecure(pool.buffer.data(), pool.buffer.size());
+    pool.available = pool.buffer.size();
+  }
+  unsigned char* from = pool.buffer.data() + (pool.buffer.size() - pool.available);
+  // Plain stores suffice to zero what was handed out: the buffer outlives this
+  // call. Four bytes, the most frequent request, move as one word.
+  if (count == 4) {
+    std::uint32_t word;
+    std::memcpy(&word, from, 4);
+    std::memcpy(out, &word, 4);
+    word = 0;
+    std::memcpy(from, &word, 4);
+  } else {
+    std::memcpy(out, from, count);
+    std::memset(from, 0, count);
+  }
+  pool.available -= count;
+}
+
+bool gRandomOverridden = false;
+
+ScopedRandomSource::Source& RandomOverride() {
+  static ScopedRandomSource::Source source;
+  return source;
+}
+
+PkeyPtr ReadKey(std::string_view pem, bool isPrivate, const char* role) {
+  BioPtr bio(BIO_new_mem_buf(pem.data(), CheckedInt(pem.size(), "The key text")));
+  if (!bio) Fail("Out of memory for the key text.");
+  EVP_PKEY* key = isPrivate ? PEM_read_bio_PrivateKey_ex(bio.get(), nullptr, nullptr, nullptr, Lib().Context(), nullptr)
+                            : PEM_read_bio_PUBKEY_ex(bio.get(), nullptr, nullptr, nullptr, Lib().Context(), nullptr);
+  if (key == nullptr) {
+    Fail(std::string("The ") + role + " key is not a valid PEM " + role + " key (\"-----BEGIN " +
+         (isPrivate ? "PRIVATE" : "PUBLIC") + " KEY-----\").");
+  }
+  PkeyPtr result(key);
+  if (EVP_PKEY_is_a(key, "RSA") != 1) Fail(std::string("The ") + role + " key is not an RSA key.");
+  return result;
+}
+
+PkeyCtxPtr OaepContext(EVP_PKEY* key, bool encrypt) {
+  PkeyCtxPtr ctx(EVP_PKEY_CTX_new_from_pkey(Lib().Context(), key, nullptr));
+  if (!ctx || (encrypt ? EVP_PKEY_encrypt_init(ctx.get()) : EVP_PKEY_decrypt_init(ctx.get())) != 1 ||
+      EVP_PKEY_CTX_set_rsa_padding(ctx.get(), RSA_PKCS1_OAEP_PADDING) != 1 ||
+      EVP_PKEY_CTX_set_rsa_oaep_md_name(ctx.get(), "SHA2-256", nullptr) != 1 ||
+      EVP_PKEY_CTX_set_rsa_mgf1_md_name(ctx.get(), "SHA2-256", nullptr) != 1) {
+    Fail("RSA-OAEP could not be set up with this key.");
+  }
+  return ctx;
+}
+
+std::string PemOf(EVP_PKEY* key, bool isPrivate) {
+  BioPtr bio(BIO_new(BIO_s_mem()));
+  if (!bio) return {};
+  const int ok = isPrivate ? PEM_write_bio_PrivateKey(bio.get(), key, nullptr, nullptr, 0, nullptr, nullptr)
+                           : PEM_write_bio_PUBKEY(bio.get(), key);
+  if (ok != 1) return {};
+  BUF_MEM* memory = nullptr;
+  BIO_get_mem_ptr(bio.get(), &memory);
+  std::string pem(memory->data, memory->length);
+  if (isPrivate) OPENSSL_cleanse(memory->data, memory->length);
+  return pem;
+}
+
+}  // namespace
+
+std::size_t DigestSize(DigestAlgorithm algorithm) {
+  return algorithm == DigestAlgorithm::SHA512 ? 64 : 32;
+}
+
+std::string Digest(std::string_view data, DigestAlgorithm algorithm) {
+  EVP_MD_CTX* ctx = ThreadMdCtx();
+  std::string out(DigestSize(algorithm), '\0');
+  unsigned int length = 0;
+  if (EVP_DigestInit_ex2(ctx, Lib().Md(algorithm), nullptr) != 1 ||
+      EVP_DigestUpdate(ctx, data.data(), data.size()) != 1 ||
+      EVP_DigestFinal_ex(ctx, reinterpret_cast<unsigned char*>(out.data()), &length) != 1 || length != out.size()) {
+    Fail("The digest could not be computed.");
+  }
+  return out;
+}
+
+struct Hasher::Context {
+  MdCtxPtr ctx{EVP_MD_CTX_new()};
+};
+
+Hasher::Hasher(DigestAlgorithm algorithm)
+    : context_(std::make_unique<Context>()), algorithm_(algorithm), size_(DigestSize(algorithm)) {
+  if (!context_->ctx) Fail("Out of memory for a digest context.");
+  Reset();
+}
+
+Hasher::~Hasher() = default;
+
+void Hasher::Reset() {
+  if (EVP_DigestInit_ex2(context_->ctx.get(), Lib().Md(algorithm_), nullptr) != 1) {
+    Fail("The digest could not be started.");
+  }
+}
+
+void Hasher::Update(std::string_view data) {
+  Update(reinterpret_cast<const unsigned char*>(data.data()), data.size());
+}
+
+void Hasher::Update(const unsigned char* data, std::size_t length) {
+  if (EVP_DigestUpdate(context_->ctx.get(), data, length) != 1) Fail("The digest could not be computed.");
+}
+
+void Hasher::Final(unsigned char* out) {
+  unsigned int length = 0;
+  if (EVP_DigestFinal_ex(context_->ctx.get(), out, &length) != 1 || length != size_) {
+    Fail("The digest could not be computed.");
+  }
+}
+
+std::string Hmac(std::string_view key, std::string_view message, DigestAlgorithm algorithm) {
+  EVP_MAC_CTX* ctx = ThreadHmacCtx(algorithm);
+  // A null key would mean "keep the previous key", so the empty key is passed as a
+  // valid pointer with length 0.
+  static const unsigned char kNoKey = 0;
+  const auto* k = key.empty() ? &kNoKey : reinterpret_cast<const unsigned char*>(key.data());
+  std::string out(DigestSize(algorithm), '\0');
+  std::size_t length = 0;
+  if (EVP_MAC_init(ctx, k, key.size(), nullptr) != 1 ||
+      EVP_MAC_update(ctx, reinterpret_cast<const unsigned char*>(message.data()), message.size()) != 1 ||
+      EVP_MAC_final(ctx, reinterpret_cast<unsigned char*>(out.data()), &length, out.size()) != 1 ||
+      length != out.size()) {
+    Fail("The HMAC could not be computed.");
+  }
+  return out;
+}
+
+void RandomBytesInto(unsigned char* out, std::size_t count) {
+  if (gRandomOverridden) {
+    RandomOverride()(out, count);
+    return;
+  }
+  FillFromPool(out, count);
+}
+
+std::string RandomBytes(std::size_t count) {
+  std::string out(count, '\0');
+  RandomBytesInto(reinterpret_cast<unsigned char*>(out.data()), count);
+  return out;
+}
+
+std::string AESEncrypt(std::string_view key, std::string_view data, BlockMode mode, std::string_view iv) {
+  return AesCipher(key, data, mode, iv, true);
+}
+
+std::string AESDecrypt(std::string_view key, std::string_view cipher, BlockMode mode, std::string_view iv) {
+  return AesCipher(key, cipher, mode, iv, false);
+}
+
+std::string BlowfishEncrypt(std::string_view key, std::string_view data, BlockMode mode, std::string_view iv) {
+  return BlowfishCipher(key, data, mode, iv, true);
+}
+
+std::string BlowfishDecrypt(std::string_view key, std::string_view cipher, BlockMode mode, std::string_view iv) {
+  return BlowfishCipher(key, cipher, mode, iv, false);
+}
+
+bool RSAGenerateKeyPair(int bits, std::string& privateKey, std::string& publicKey) {
+  if (bits < 1024 || bits > 16384) return false;
+  PkeyPtr key(EVP_PKEY_Q_keygen(Lib().Context(), nullptr, "RSA", static_cast<std::size_t>(bits)));
+  if (!key) {
+    ERR_clear_error();
+    return false;
+  }
+  std::string priv = PemOf(key.get(), true);
+  std::string pub = PemOf(key.get(), false);
+  ERR_clear_error();
+  if (priv.empty() || pub.empty()) {
+    OPENSSL_cleanse(priv.data(), priv.size());
+    return false;
+  }
+  privateKey = std::move(priv);
+  publicKey = std::move(pub);
+  return true;
+}
+
+std::string RSAEncrypt(std::string_view data, std::string_view publicKey) {
+  PkeyPtr key = ReadKey(publicKey, false, "public");
+  PkeyCtxPtr ctx = OaepContext(key.get(), true);
+  const auto blockSize = static_cast<std::size_t>(EVP_PKEY_get_size(key.get()));
+  // OAEP with SHA-256 spends 2 * 32 + 2 bytes of every block.
+  const std::size_t pieceSize = blockSize - 2 * 32 - 2;
+  const std::size_t pieces = data.empty() ? 1 : (data.size() + pieceSize - 1) / pieceSize;
+  std::string out(pieces * blockSize, '\0');
+  for (std::size_t p = 0; p < pieces; ++p) {
+    const std::string_view piece = data.substr(std::min(p * pieceSize, data.size()), pieceSize);
+    std::size_t length = blockSize;
+    if (EVP_PKEY_encrypt(ctx.get(), reinterpret_cast<unsigned char*>(out.data() + p * blockSize), &length,
+                         reinterpret_cast<const unsigned char*>(piece.data()), piece.size()) != 1 ||
+        length != blockSize) {
+      Fail("RSA encryption failed.");
+    }
+  }
+  return out;
+}
+
+std::string RSADecrypt(std::string_view cipher, std::string_view privateKey) {
+  PkeyPtr key = ReadKey(privateKey, true, "private");
+  const auto blockSize = static_cast<std::size_t>(EVP_PKEY_get_size(key.get()));
+  if (cipher.empty()) Fail("RSA decryption failed: the cipher text is empty.");
+  if (cipher.size() % blockSize != 0) {
+    Fail("RSA decryption failed: the cipher text is not a whole number of " + std::to_string(blockSize) +
+         "-byte blocks.");
+  }
+  PkeyCtxPtr ctx = OaepContext(key.get(), false);
+  std::string out;
+  out.reserve(cipher.size());
+  std::string block(blockSize, '\0');
+  for (std::size_t pos = 0; pos < cipher.size(); pos += blockSize) {
+    std::size_t length = block.size();
+    if (EVP_PKEY_decrypt(ctx.get(), reinterpret_cast<unsigned char*>(block.data()), &length,
+                         reinterpret_cast<const unsigned char*>(cipher.data() + pos), blockSize) != 1) {
+      OPENSSL_cleanse(block.data(), block.size());
+      OPENSSL_cleanse(out.data(), out.size());
+      Fail("RSA decryption failed: wrong private key or damaged cipher text.");
+    }
+    out.append(block.data(), length);
+  }
+  OPENSSL_cleanse(block.data(), block.size());
+  return out;
+}
+
+ScopedRandomSource::ScopedRandomSource(Source source) : previous_(std::move(RandomOverride())) {
+  RandomOverride() = std::move(source);
+  gRandomOverridden = static_cast<bool>(RandomOverride());
+}
+
+ScopedRandomSource::~ScopedRandomSource() {
+  RandomOverride() = std::move(previous_);
+  gRandomOverridden = static_cast<bool>(RandomOverride());
+}
+
+}  // namespace Crypto

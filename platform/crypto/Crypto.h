@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+// The cryptography service. Every operation either returns its result or raises a
+// RuntimeException whose message a user can act on; OpenSSL's error queue is left
+// empty either way. Byte strings travel as std::string.
+namespace Crypto {
+
+enum class DigestAlgorithm { SHA256, SHA512, SHA3_256 };
+enum class BlockMode { CBC };
+
+inline constexpr std::size_t kAesKeySize = 32;
+inline constexpr std::size_t kAesBlockSize = 16;
+inline constexpr std::size_t kBlowfishBlockSize = 8;
+inline constexpr std::size_t kBlowfishMinKeySize = 4;
+inline constexpr std::size_t kBlowfishMaxKeySize = 56;
+inline constexpr int kRsaDefaultBits = 2048;
+
+std::size_t DigestSize(DigestAlgorithm algorithm);
+
+std::string Digest(std::string_view data, DigestAlgorithm algorithm);
+
+// A digest context that is set up once and reused, for callers that hash many
+// small inputs in a row.
+class Hasher {
+ public:
+  explicit Hasher(DigestAlgorithm algorithm);
+  ~Hasher();
+  Hasher(const Hasher&) = delete;
+  Hasher& operator=(const Hasher&) = delete;
+
+  std::size_t Size() const { return size_; }
+  // Starts a new digest; Update and Final follow.
+  void Reset();
+  void Update(std::string_view data);
+  void Update(const unsigned char* data, std::size_t length);
+  // Writes Size() bytes to out; Reset must come before the next Update.
+  void Final(unsigned char* out);
+
+ private:
+  struct Context;
+  std::unique_ptr<Context> context_;
+  DigestAlgorithm algorithm_;
+  std::size_t size_;
+};
+
+// HMAC with a key of any length, the empty key included. Only SHA-256 and SHA-512.
+std::string Hmac(std::string_view key, std::string_view message, DigestAlgorithm algorithm);
+
+// Bytes from a cryptographically secure source, fresh on every call.
+std::string RandomBytes(std::size_t count);
+void RandomBytesInto(unsigned char* out, std::size_t count);
+
+// AES-256 with PKCS#7 padding. The key must be 32 bytes; an IV longer than one
+// block is used by its first 16 bytes.
+std::string AESEncrypt(std::string_view key, std::string_view data, BlockMode mode, std::string_view iv);
+std::string AESDecrypt(std::string_view key, std::string_view cipher, BlockMode mode, std::string_view iv);
+
+// Blowfish with PKCS#7 padding. The key must be 4 to 56 bytes; an IV longer than
+// one block is used by its first 8 bytes.
+std::string BlowfishEncrypt(std::string_view key, std::string_view data, BlockMode mode, std::string_view iv);
+std::string BlowfishDecrypt(std::string_view key, std::string_view cipher, BlockMode mode, std::string_view iv);
+
+// RSA key pair as PEM texts: the private key as PKCS#8, the public key as
+// SubjectPublicKeyInfo. Returns false when no pair could be made.
+bool RSAGenerateKeyPair(int bits, std::string& privateKey, std::string& publicKey);
+
+// RSA-OAEP with SHA-256 and MGF1-SHA-256. Data longer than one operation takes is
+// cut into pieces that are encrypted one by one; their blocks are joined. The empty
+// data gives one block.
+std::string RSAEncrypt(std::string_view data, std::string_view publicKey);
+std::string RSADecrypt(std::string_view cipher, std::string_view privateKey);
+
+// Test seam: while an instance lives, RandomBytes draws from the given source.
+class ScopedRandomSource {
+ public:
+  using Source = std::function<void(unsigned char* out, std::size_t count)>;
+  explicit ScopedRandomSource(Source source);
+  ~ScopedRandomSource();
+  ScopedRandomSource(const ScopedRandomSource&) = delete;
+  ScopedRandomSource& operator=(const ScopedRandomSource&) = delete;
+
+ private:
+  Source previous_;
+};
+
+}  // namespace Crypto
