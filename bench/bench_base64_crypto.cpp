@@ -30,7 +30,8 @@ void BM_RawEVP_EncodeBlock(benchmark::State& state) {
   const std::string data = Data(kTenMB);
   std::string out((data.size() + 2) / 3 * 4 + 1, '\0');
   for (auto _ : state) {
-    EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), reinterpret_cast<const unsigned char*>(data.data()),
+    EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                    reinterpret_cast<const unsigned char*>(data.data()),
                     static_cast<int>(data.size()));
     benchmark::DoNotOptimize(out.data());
   }
@@ -56,7 +57,8 @@ void BM_RawEVP_DecodeBlock(benchmark::State& state) {
   const std::string text = Base64::Encode(Data(kTenMB), 0);
   std::string out(text.size() / 4 * 3, '\0');
   for (auto _ : state) {
-    EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()), reinterpret_cast<const unsigned char*>(text.data()),
+    EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                    reinterpret_cast<const unsigned char*>(text.data()),
                     static_cast<int>(text.size()));
     benchmark::DoNotOptimize(out.data());
   }
@@ -66,7 +68,8 @@ BENCHMARK(BM_RawEVP_DecodeBlock);
 
 void BM_AesCbcEncrypt1MB(benchmark::State& state) {
   const std::string data = Data(kOneMB), key(32, 'k'), iv(16, 'i');
-  for (auto _ : state) benchmark::DoNotOptimize(Crypto::AESEncrypt(key, data, Crypto::BlockMode::CBC, iv));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(Crypto::AESEncrypt(key, data, Crypto::BlockMode::CBC, iv));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
 }
 BENCHMARK(BM_AesCbcEncrypt1MB);
@@ -81,7 +84,8 @@ void BM_RawEVP_AesCbcEncrypt1MB(benchmark::State& state) {
     EVP_EncryptInit_ex2(ctx, cipher, reinterpret_cast<const unsigned char*>(key.data()),
                         reinterpret_cast<const unsigned char*>(iv.data()), nullptr);
     EVP_EncryptUpdate(ctx, reinterpret_cast<unsigned char*>(out.data()), &n,
-                      reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size()));
+                      reinterpret_cast<const unsigned char*>(data.data()),
+                      static_cast<int>(data.size()));
     EVP_EncryptFinal_ex(ctx, reinterpret_cast<unsigned char*>(out.data()) + n, &last);
     benchmark::DoNotOptimize(out.data());
   }

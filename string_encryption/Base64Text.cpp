@@ -7,6 +7,8 @@ std::string EncodeBase64String(std::string_view text, std::int64_t lineWidth) {
   return Base64::Encode(text, lineWidth);
 }
 
-std::string DecodeBase64String(std::string_view text) { return Base64::Decode(text); }
+std::string DecodeBase64String(std::string_view text) {
+  return Base64::Decode(text);
+}
 
 }  // namespace StringEncryption

@@ -55,7 +55,7 @@ std::string DecryptHybridQuantumResistant1024(std::string_view envelope, std::st
 std::string RC4(std::string_view text, std::string_view key);
 
 std::int64_t GenerateSecureRandomInteger(std::int64_t lowerBound, std::int64_t upperBound);
-std::string GenerateSecurePassword(std::int64_t length, bool includeUppercase, bool includeLowercase,
-                                   bool includeNumbers, bool includeSpecial);
+std::string GenerateSecurePassword(std::int64_t length, bool includeUppercase,
+                                   bool includeLowercase, bool includeNumbers, bool includeSpecial);
 
 }  // namespace StringEncryption

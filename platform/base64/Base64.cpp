@@ -29,7 +29,8 @@ struct DecodeTable {
   std::array<std::uint8_t, 256> values{};
   constexpr DecodeTable() {
     for (auto& v : values) v = kBad;
-    for (int i = 0; i < 64; ++i) values[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::uint8_t>(i);
+    for (int i = 0; i < 64; ++i)
+      values[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::uint8_t>(i);
     values['\r'] = values['\n'] = values[' '] = values['\t'] = kSkip;
     values['='] = kPad;
   }
@@ -149,19 +150,24 @@ std::string Decode(std::string_view text) {
         ++i;
         continue;
       }
-      if (v == kBad) Refuse("character " + HexByte(ch) + " at position " + std::to_string(i) + " is not part of the Base64 alphabet.");
+      if (v == kBad)
+        Refuse("character " + HexByte(ch) + " at position " + std::to_string(i) +
+               " is not part of the Base64 alphabet.");
       if (v == kPad) {
         if (got < 2) Refuse("'=' at position " + std::to_string(i) + " stands where data belongs.");
         ++padding;
         group[got++] = 0;
       } else {
-        if (padding != 0) Refuse("'=' at position " + std::to_string(i - 1) + " stands where data belongs.");
+        if (padding != 0)
+          Refuse("'=' at position " + std::to_string(i - 1) + " stands where data belongs.");
         group[got++] = v;
       }
       ++i;
     }
     if (got == 0) break;
-    if (got < 4) Refuse("its length is broken: the last group has " + std::to_string(got) + " of 4 characters.");
+    if (got < 4)
+      Refuse("its length is broken: the last group has " + std::to_string(got) +
+             " of 4 characters.");
     const unsigned v = (unsigned{group[0]} << 18) | (unsigned{group[1]} << 12) |
                        (unsigned{group[2]} << 6) | group[3];
     *o++ = static_cast<unsigned char>(v >> 16);
@@ -170,7 +176,8 @@ std::string Decode(std::string_view text) {
     if (padding != 0) {
       // Only white space may follow the padding.
       for (; i < n; ++i) {
-        if (kDecode.values[in[i]] != kSkip) Refuse("text follows the '=' padding at position " + std::to_string(i) + ".");
+        if (kDecode.values[in[i]] != kSkip)
+          Refuse("text follows the '=' padding at position " + std::to_string(i) + ".");
       }
     }
   }

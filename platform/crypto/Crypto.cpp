@@ -88,7 +88,8 @@ class Library {
     return aes256Cbc_;
   }
   const EVP_CIPHER* Blowfish() const {
-    if (blowfishCbc_ == nullptr) Fail("Blowfish is not available: OpenSSL's legacy provider could not be loaded.");
+    if (blowfishCbc_ == nullptr)
+      Fail("Blowfish is not available: OpenSSL's legacy provider could not be loaded.");
     return blowfishCbc_;
   }
   EVP_MAC* Hmac() const {
@@ -115,9 +116,12 @@ const Library& Lib() {
 
 const char* DigestName(DigestAlgorithm algorithm) {
   switch (algorithm) {
-    case DigestAlgorithm::SHA256: return "SHA2-256";
-    case DigestAlgorithm::SHA512: return "SHA2-512";
-    case DigestAlgorithm::SHA3_256: return "SHA3-256";
+    case DigestAlgorithm::SHA256:
+      return "SHA2-256";
+    case DigestAlgorithm::SHA512:
+      return "SHA2-512";
+    case DigestAlgorithm::SHA3_256:
+      return "SHA3-256";
   }
   return "";
 }
@@ -137,7 +141,8 @@ EVP_CIPHER_CTX* ThreadCipherCtx() {
 // One MAC context per digest and thread, with its digest set once; each call only
 // sets the key.
 EVP_MAC_CTX* ThreadHmacCtx(DigestAlgorithm algorithm) {
-  if (algorithm == DigestAlgorithm::SHA3_256) Fail("HMAC is offered with SHA-256 and SHA-512 only.");
+  if (algorithm == DigestAlgorithm::SHA3_256)
+    Fail("HMAC is offered with SHA-256 and SHA-512 only.");
   thread_local std::array<MacCtxPtr, 2> contexts;
   auto& slot = contexts[algorithm == DigestAlgorithm::SHA256 ? 0 : 1];
   if (!slot) {
@@ -153,12 +158,13 @@ EVP_MAC_CTX* ThreadHmacCtx(DigestAlgorithm algorithm) {
 }
 
 int CheckedInt(std::size_t n, const char* what) {
-  if (n > static_cast<std::size_t>(INT_MAX - 64)) Fail(std::string(what) + " is too long for one operation.");
+  if (n > static_cast<std::size_t>(INT_MAX - 64))
+    Fail(std::string(what) + " is too long for one operation.");
   return static_cast<int>(n);
 }
 
-std::string RunCipher(const EVP_CIPHER* cipher, std::string_view key, std::string_view input, std::string_view iv,
-                      bool encrypt, const char* name) {
+std::string RunCipher(const EVP_CIPHER* cipher, std::string_view key, std::string_view input,
+                      std::string_view iv, bool encrypt, const char* name) {
   EVP_CIPHER_CTX* ctx = ThreadCipherCtx();
   const auto* k = reinterpret_cast<const unsigned char*>(key.data());
   const auto* v = reinterpret_cast<const unsigned char*>(iv.data());
@@ -172,7 +178,8 @@ std::string RunCipher(const EVP_CIPHER* cipher, std::string_view key, std::strin
   auto* o = reinterpret_cast<unsigned char*>(out.data());
   int written = 0;
   int last = 0;
-  if (EVP_CipherUpdate(ctx, o, &written, reinterpret_cast<const unsigned char*>(input.data()), inLength) != 1 ||
+  if (EVP_CipherUpdate(ctx, o, &written, reinterpret_cast<const unsigned char*>(input.data()),
+                       inLength) != 1 ||
       EVP_CipherFinal_ex(ctx, o + written, &last) != 1) {
     OPENSSL_cleanse(out.data(), out.size());
     if (encrypt) Fail(std::string(name) + " encryption failed.");
@@ -186,8 +193,8 @@ void CheckCbc(BlockMode mode) {
   if (mode != BlockMode::CBC) Fail("Only the CBC block mode is offered.");
 }
 
-std::string AesCipher(std::string_view key, std::string_view input, BlockMode mode, std::string_view iv,
-                      bool encrypt) {
+std::string AesCipher(std::string_view key, std::string_view input, BlockMode mode,
+                      std::string_view iv, bool encrypt) {
   CheckCbc(mode);
   if (key.size() != kAesKeySize) Fail("AES-256 needs a key of 32 bytes.");
   if (iv.size() < kAesBlockSize) Fail("AES needs an IV of at least 16 bytes.");
@@ -197,8 +204,8 @@ std::string AesCipher(std::string_view key, std::string_view input, BlockMode mo
   return RunCipher(Lib().Aes(), key, input, iv.substr(0, kAesBlockSize), encrypt, "AES");
 }
 
-std::string BlowfishCipher(std::string_view key, std::string_view input, BlockMode mode, std::string_view iv,
-                           bool encrypt) {
+std::string BlowfishCipher(std::string_view key, std::string_view input, BlockMode mode,
+                           std::string_view iv, bool encrypt) {
   CheckCbc(mode);
   if (key.size() < kBlowfishMinKeySize || key.size() > kBlowfishMaxKeySize) {
     Fail("Blowfish needs a key of 4 to 56 bytes.");
@@ -207,7 +214,8 @@ std::string BlowfishCipher(std::string_view key, std::string_view input, BlockMo
   if (!encrypt && input.size() % kBlowfishBlockSize != 0) {
     Fail("Blowfish decryption failed: the cipher text is not a whole number of 8-byte blocks.");
   }
-  return RunCipher(Lib().Blowfish(), key, input, iv.substr(0, kBlowfishBlockSize), encrypt, "Blowfish");
+  return RunCipher(Lib().Blowfish(), key, input, iv.substr(0, kBlowfishBlockSize), encrypt,
+                   "Blowfish");
 }
 
 // Small random requests are served from a per-thread buffer of secure random
@@ -276,8 +284,10 @@ ScopedRandomSource::Source& RandomOverride() {
 PkeyPtr ReadKey(std::string_view pem, bool isPrivate, const char* role) {
   BioPtr bio(BIO_new_mem_buf(pem.data(), CheckedInt(pem.size(), "The key text")));
   if (!bio) Fail("Out of memory for the key text.");
-  EVP_PKEY* key = isPrivate ? PEM_read_bio_PrivateKey_ex(bio.get(), nullptr, nullptr, nullptr, Lib().Context(), nullptr)
-                            : PEM_read_bio_PUBKEY_ex(bio.get(), nullptr, nullptr, nullptr, Lib().Context(), nullptr);
+  EVP_PKEY* key = isPrivate ? PEM_read_bio_PrivateKey_ex(bio.get(), nullptr, nullptr, nullptr,
+                                                         Lib().Context(), nullptr)
+                            : PEM_read_bio_PUBKEY_ex(bio.get(), nullptr, nullptr, nullptr,
+                                                     Lib().Context(), nullptr);
   if (key == nullptr) {
     Fail(std::string("The ") + role + " key is not a valid PEM " + role + " key (\"-----BEGIN " +
          (isPrivate ? "PRIVATE" : "PUBLIC") + " KEY-----\").");
@@ -289,7 +299,8 @@ PkeyPtr ReadKey(std::string_view pem, bool isPrivate, const char* role) {
 
 PkeyCtxPtr OaepContext(EVP_PKEY* key, bool encrypt) {
   PkeyCtxPtr ctx(EVP_PKEY_CTX_new_from_pkey(Lib().Context(), key, nullptr));
-  if (!ctx || (encrypt ? EVP_PKEY_encrypt_init(ctx.get()) : EVP_PKEY_decrypt_init(ctx.get())) != 1 ||
+  if (!ctx ||
+      (encrypt ? EVP_PKEY_encrypt_init(ctx.get()) : EVP_PKEY_decrypt_init(ctx.get())) != 1 ||
       EVP_PKEY_CTX_set_rsa_padding(ctx.get(), RSA_PKCS1_OAEP_PADDING) != 1 ||
       EVP_PKEY_CTX_set_rsa_oaep_md_name(ctx.get(), "SHA2-256", nullptr) != 1 ||
       EVP_PKEY_CTX_set_rsa_mgf1_md_name(ctx.get(), "SHA2-256", nullptr) != 1) {
@@ -301,8 +312,9 @@ PkeyCtxPtr OaepContext(EVP_PKEY* key, bool encrypt) {
 std::string PemOf(EVP_PKEY* key, bool isPrivate) {
   BioPtr bio(BIO_new(BIO_s_mem()));
   if (!bio) return {};
-  const int ok = isPrivate ? PEM_write_bio_PrivateKey(bio.get(), key, nullptr, nullptr, 0, nullptr, nullptr)
-                           : PEM_write_bio_PUBKEY(bio.get(), key);
+  const int ok =
+      isPrivate ? PEM_write_bio_PrivateKey(bio.get(), key, nullptr, nullptr, 0, nullptr, nullptr)
+                : PEM_write_bio_PUBKEY(bio.get(), key);
   if (ok != 1) return {};
   BUF_MEM* memory = nullptr;
   BIO_get_mem_ptr(bio.get(), &memory);
@@ -323,7 +335,8 @@ std::string Digest(std::string_view data, DigestAlgorithm algorithm) {
   unsigned int length = 0;
   if (EVP_DigestInit_ex2(ctx, Lib().Md(algorithm), nullptr) != 1 ||
       EVP_DigestUpdate(ctx, data.data(), data.size()) != 1 ||
-      EVP_DigestFinal_ex(ctx, reinterpret_cast<unsigned char*>(out.data()), &length) != 1 || length != out.size()) {
+      EVP_DigestFinal_ex(ctx, reinterpret_cast<unsigned char*>(out.data()), &length) != 1 ||
+      length != out.size()) {
     Fail("The digest could not be computed.");
   }
   return out;
@@ -352,7 +365,8 @@ void Hasher::Update(std::string_view data) {
 }
 
 void Hasher::Update(const unsigned char* data, std::size_t length) {
-  if (EVP_DigestUpdate(context_->ctx.get(), data, length) != 1) Fail("The digest could not be computed.");
+  if (EVP_DigestUpdate(context_->ctx.get(), data, length) != 1)
+    Fail("The digest could not be computed.");
 }
 
 void Hasher::Final(unsigned char* out) {
@@ -371,7 +385,8 @@ std::string Hmac(std::string_view key, std::string_view message, DigestAlgorithm
   std::string out(DigestSize(algorithm), '\0');
   std::size_t length = 0;
   if (EVP_MAC_init(ctx, k, key.size(), nullptr) != 1 ||
-      EVP_MAC_update(ctx, reinterpret_cast<const unsigned char*>(message.data()), message.size()) != 1 ||
+      EVP_MAC_update(ctx, reinterpret_cast<const unsigned char*>(message.data()), message.size()) !=
+          1 ||
       EVP_MAC_final(ctx, reinterpret_cast<unsigned char*>(out.data()), &length, out.size()) != 1 ||
       length != out.size()) {
     Fail("The HMAC could not be computed.");
@@ -393,19 +408,23 @@ std::string RandomBytes(std::size_t count) {
   return out;
 }
 
-std::string AESEncrypt(std::string_view key, std::string_view data, BlockMode mode, std::string_view iv) {
+std::string AESEncrypt(std::string_view key, std::string_view data, BlockMode mode,
+                       std::string_view iv) {
   return AesCipher(key, data, mode, iv, true);
 }
 
-std::string AESDecrypt(std::string_view key, std::string_view cipher, BlockMode mode, std::string_view iv) {
+std::string AESDecrypt(std::string_view key, std::string_view cipher, BlockMode mode,
+                       std::string_view iv) {
   return AesCipher(key, cipher, mode, iv, false);
 }
 
-std::string BlowfishEncrypt(std::string_view key, std::string_view data, BlockMode mode, std::string_view iv) {
+std::string BlowfishEncrypt(std::string_view key, std::string_view data, BlockMode mode,
+                            std::string_view iv) {
   return BlowfishCipher(key, data, mode, iv, true);
 }
 
-std::string BlowfishDecrypt(std::string_view key, std::string_view cipher, BlockMode mode, std::string_view iv) {
+std::string BlowfishDecrypt(std::string_view key, std::string_view cipher, BlockMode mode,
+                            std::string_view iv) {
   return BlowfishCipher(key, cipher, mode, iv, false);
 }
 
@@ -439,8 +458,9 @@ std::string RSAEncrypt(std::string_view data, std::string_view publicKey) {
   for (std::size_t p = 0; p < pieces; ++p) {
     const std::string_view piece = data.substr(std::min(p * pieceSize, data.size()), pieceSize);
     std::size_t length = blockSize;
-    if (EVP_PKEY_encrypt(ctx.get(), reinterpret_cast<unsigned char*>(out.data() + p * blockSize), &length,
-                         reinterpret_cast<const unsigned char*>(piece.data()), piece.size()) != 1 ||
+    if (EVP_PKEY_encrypt(ctx.get(), reinterpret_cast<unsigned char*>(out.data() + p * blockSize),
+                         &length, reinterpret_cast<const unsigned char*>(piece.data()),
+                         piece.size()) != 1 ||
         length != blockSize) {
       Fail("RSA encryption failed.");
     }
@@ -453,8 +473,8 @@ std::string RSADecrypt(std::string_view cipher, std::string_view privateKey) {
   const auto blockSize = static_cast<std::size_t>(EVP_PKEY_get_size(key.get()));
   if (cipher.empty()) Fail("RSA decryption failed: the cipher text is empty.");
   if (cipher.size() % blockSize != 0) {
-    Fail("RSA decryption failed: the cipher text is not a whole number of " + std::to_string(blockSize) +
-         "-byte blocks.");
+    Fail("RSA decryption failed: the cipher text is not a whole number of " +
+         std::to_string(blockSize) + "-byte blocks.");
   }
   PkeyCtxPtr ctx = OaepContext(key.get(), false);
   std::string out;
@@ -463,7 +483,8 @@ std::string RSADecrypt(std::string_view cipher, std::string_view privateKey) {
   for (std::size_t pos = 0; pos < cipher.size(); pos += blockSize) {
     std::size_t length = block.size();
     if (EVP_PKEY_decrypt(ctx.get(), reinterpret_cast<unsigned char*>(block.data()), &length,
-                         reinterpret_cast<const unsigned char*>(cipher.data() + pos), blockSize) != 1) {
+                         reinterpret_cast<const unsigned char*>(cipher.data() + pos),
+                         blockSize) != 1) {
       OPENSSL_cleanse(block.data(), block.size());
       OPENSSL_cleanse(out.data(), out.size());
       Fail("RSA decryption failed: wrong private key or damaged cipher text.");

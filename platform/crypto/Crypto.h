@@ -58,13 +58,17 @@ void RandomBytesInto(unsigned char* out, std::size_t count);
 
 // AES-256 with PKCS#7 padding. The key must be 32 bytes; an IV longer than one
 // block is used by its first 16 bytes.
-std::string AESEncrypt(std::string_view key, std::string_view data, BlockMode mode, std::string_view iv);
-std::string AESDecrypt(std::string_view key, std::string_view cipher, BlockMode mode, std::string_view iv);
+std::string AESEncrypt(std::string_view key, std::string_view data, BlockMode mode,
+                       std::string_view iv);
+std::string AESDecrypt(std::string_view key, std::string_view cipher, BlockMode mode,
+                       std::string_view iv);
 
 // Blowfish with PKCS#7 padding. The key must be 4 to 56 bytes; an IV longer than
 // one block is used by its first 8 bytes.
-std::string BlowfishEncrypt(std::string_view key, std::string_view data, BlockMode mode, std::string_view iv);
-std::string BlowfishDecrypt(std::string_view key, std::string_view cipher, BlockMode mode, std::string_view iv);
+std::string BlowfishEncrypt(std::string_view key, std::string_view data, BlockMode mode,
+                            std::string_view iv);
+std::string BlowfishDecrypt(std::string_view key, std::string_view cipher, BlockMode mode,
+                            std::string_view iv);
 
 // RSA key pair as PEM texts: the private key as PKCS#8, the public key as
 // SubjectPublicKeyInfo. Returns false when no pair could be made.

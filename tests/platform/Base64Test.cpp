@@ -13,8 +13,13 @@ struct Vector {
 };
 
 // RFC 4648, section 10.
-constexpr Vector kRfc4648[] = {{"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},    {"foo", "Zm9v"},
-                               {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}};
+constexpr Vector kRfc4648[] = {{"", ""},
+                               {"f", "Zg=="},
+                               {"fo", "Zm8="},
+                               {"foo", "Zm9v"},
+                               {"foob", "Zm9vYg=="},
+                               {"fooba", "Zm9vYmE="},
+                               {"foobar", "Zm9vYmFy"}};
 
 std::string AllBytes(std::size_t n) {
   std::string s(n, '\0');
@@ -53,7 +58,8 @@ TEST(Base64, LinesHoldExactlyTheWidthAndNoBreakFollowsTheLast) {
     std::size_t start = 0;
     for (;;) {
       const std::size_t end = text.find("\r\n", start);
-      const std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+      const std::string line =
+          text.substr(start, end == std::string::npos ? std::string::npos : end - start);
       if (end == std::string::npos) {
         EXPECT_LE(line.size(), static_cast<std::size_t>(width));
         EXPECT_FALSE(line.empty());
@@ -68,13 +74,16 @@ TEST(Base64, LinesHoldExactlyTheWidthAndNoBreakFollowsTheLast) {
   }
 }
 
-TEST(Base64, NegativeWidthGivesOneLine) { EXPECT_EQ(Base64::Encode("foobar", -5), "Zm9vYmFy"); }
+TEST(Base64, NegativeWidthGivesOneLine) {
+  EXPECT_EQ(Base64::Encode("foobar", -5), "Zm9vYmFy");
+}
 
 TEST(Base64, RoundTripsEveryLengthAcrossGroupAndLineBoundaries) {
   for (std::size_t n = 0; n <= 200; ++n) {
     const std::string data = AllBytes(n);
     for (std::int64_t width : {0, 4, 76, 77}) {
-      ASSERT_EQ(Base64::Decode(Base64::Encode(data, width)), data) << n << " bytes, width " << width;
+      ASSERT_EQ(Base64::Decode(Base64::Encode(data, width)), data)
+          << n << " bytes, width " << width;
     }
   }
 }
@@ -99,16 +108,16 @@ TEST(Base64, DecodesLfOnlyBreaksOfAnEnvelope) {
 
 TEST(Base64, RefusesTextThatIsNotBase64) {
   const std::string bad[] = {
-      "Zm9v!mFy",                     // character outside the alphabet
-      "Zm9vYmF",                      // broken length
-      "Z",                            // broken length
-      "Zm9vY===",                     // too much padding
-      "Zg=a",                         // data after padding inside a group
-      "=Zg=",                         // padding first
-      "Zg==Zg==",                     // text after the padding
-      "Zm9v-_==",                     // URL-safe alphabet is not this one
+      "Zm9v!mFy",                    // character outside the alphabet
+      "Zm9vYmF",                     // broken length
+      "Z",                           // broken length
+      "Zm9vY===",                    // too much padding
+      "Zg=a",                        // data after padding inside a group
+      "=Zg=",                        // padding first
+      "Zg==Zg==",                    // text after the padding
+      "Zm9v-_==",                    // URL-safe alphabet is not this one
       std::string("Zm9v\0YmFy", 9),  // NUL
-      "Zm9v\xc3\xa9",               // non-ASCII
+      "Zm9v\xc3\xa9",                // non-ASCII
   };
   for (const std::string& s : bad) {
     try {

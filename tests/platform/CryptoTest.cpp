@@ -15,7 +15,9 @@ using Crypto::DigestAlgorithm;
 using TestData::FromHex;
 using TestData::ToHex;
 
-const std::string kGreeting = "Gr\xc3\xbc\xc3\x9f" "e, \xe4\xb8\x96\xe7\x95\x8c \xe2\x82\xac";
+const std::string kGreeting =
+    "Gr\xc3\xbc\xc3\x9f"
+    "e, \xe4\xb8\x96\xe7\x95\x8c \xe2\x82\xac";
 
 struct DigestCase {
   DigestAlgorithm algorithm;
@@ -26,18 +28,27 @@ struct DigestCase {
 TEST(Digest, MatchesPublishedAndIndependentValues) {
   // Empty and "abc": the published FIPS 180/202 examples; the UTF-8 text: Python's hashlib.
   const DigestCase cases[] = {
-      {DigestAlgorithm::SHA256, "", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
-      {DigestAlgorithm::SHA256, "abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
-      {DigestAlgorithm::SHA256, kGreeting, "e3474bd56990e4189a2b4a1ebe4e82852d140d58212e70280b7164db44aaae0e"},
+      {DigestAlgorithm::SHA256, "",
+       "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+      {DigestAlgorithm::SHA256, "abc",
+       "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+      {DigestAlgorithm::SHA256, kGreeting,
+       "e3474bd56990e4189a2b4a1ebe4e82852d140d58212e70280b7164db44aaae0e"},
       {DigestAlgorithm::SHA512, "",
-       "cf83e1357eefb8bdf1542850d66d8007d620e4050b5715dc83f4a921d36ce9ce47d0d13c5d85f2b0ff8318d2877eec2f63b931bd47417a81a538327af927da3e"},
+       "cf83e1357eefb8bdf1542850d66d8007d620e4050b5715dc83f4a921d36ce9ce47d0d13c5d85f2b0ff8318d2877"
+       "eec2f63b931bd47417a81a538327af927da3e"},
       {DigestAlgorithm::SHA512, "abc",
-       "ddaf35a193617abacc417349ae20413112e6fa4e89a97ea20a9eeee64b55d39a2192992a274fc1a836ba3c23a3feebbd454d4423643ce80e2a9ac94fa54ca49f"},
+       "ddaf35a193617abacc417349ae20413112e6fa4e89a97ea20a9eeee64b55d39a2192992a274fc1a836ba3c23a3f"
+       "eebbd454d4423643ce80e2a9ac94fa54ca49f"},
       {DigestAlgorithm::SHA512, kGreeting,
-       "99e3640b5b870e6b658117e8999cfa2194f8027b1df9856fd0841f754f978c4886fe0d8795bd5b849d04962bed0e5fb7d9ad683197f30d9192543f620bc92995"},
-      {DigestAlgorithm::SHA3_256, "", "a7ffc6f8bf1ed76651c14756a061d662f580ff4de43b49fa82d80a4b80f8434a"},
-      {DigestAlgorithm::SHA3_256, "abc", "3a985da74fe225b2045c172d6bd390bd855f086e3e9d525b46bfe24511431532"},
-      {DigestAlgorithm::SHA3_256, kGreeting, "b379b75b8ab70f425a526a925d1c1a21d51cb3ebfe3a3f1a2ff76efbb1b5e705"},
+       "99e3640b5b870e6b658117e8999cfa2194f8027b1df9856fd0841f754f978c4886fe0d8795bd5b849d04962bed0"
+       "e5fb7d9ad683197f30d9192543f620bc92995"},
+      {DigestAlgorithm::SHA3_256, "",
+       "a7ffc6f8bf1ed76651c14756a061d662f580ff4de43b49fa82d80a4b80f8434a"},
+      {DigestAlgorithm::SHA3_256, "abc",
+       "3a985da74fe225b2045c172d6bd390bd855f086e3e9d525b46bfe24511431532"},
+      {DigestAlgorithm::SHA3_256, kGreeting,
+       "b379b75b8ab70f425a526a925d1c1a21d51cb3ebfe3a3f1a2ff76efbb1b5e705"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ToHex(Crypto::Digest(c.input, c.algorithm)), c.hex) << c.input;
@@ -67,20 +78,29 @@ TEST(Hmac, MatchesRfc4231AndTheEmptyKey) {
     const char *sha256, *sha512;
   };
   const Case cases[] = {
-      {std::string(20, '\x0b'), "Hi There", "b0344c61d8db38535ca8afceaf0bf12b881dc200c9833da726e9376c2e32cff7",
-       "87aa7cdea5ef619d4ff0b4241a1d6cb02379f4e2ce4ec2787ad0b30545e17cdedaa833b7d6b8a702038b274eaea3f4e4be9d914eeb61f1702e696c203a126854"},
-      {"Jefe", "what do ya want for nothing?", "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843",
-       "164b7a7bfcf819e2e395fbe73b56e0a387bd64222e831fd610270cd7ea2505549758bf75c05a994a6d034f65f8f0e6fdcaeab1a34d4a6b4b636e070a38bce737"},
+      {std::string(20, '\x0b'), "Hi There",
+       "b0344c61d8db38535ca8afceaf0bf12b881dc200c9833da726e9376c2e32cff7",
+       "87aa7cdea5ef619d4ff0b4241a1d6cb02379f4e2ce4ec2787ad0b30545e17cdedaa833b7d6b8a702038b274eaea"
+       "3f4e4be9d914eeb61f1702e696c203a126854"},
+      {"Jefe", "what do ya want for nothing?",
+       "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843",
+       "164b7a7bfcf819e2e395fbe73b56e0a387bd64222e831fd610270cd7ea2505549758bf75c05a994a6d034f65f8f"
+       "0e6fdcaeab1a34d4a6b4b636e070a38bce737"},
       {std::string(131, '\xaa'), "Test Using Larger Than Block-Size Key - Hash Key First",
        "60e431591ee0b67f0d8a26aacbf5b77f8e0bc6213728c5140546040f0ee37f54",
-       "80b24263c7c1a3ebb71493c1dd7be8b49b46d1f41b4aeec1121b013783f8f3526b56d037e05f2598bd0fd2215d6a1e5295e64f73f63f0aec8b915a985d786598"},
-      // The empty key (Python's hmac module): it must not fall back to the key of the previous call.
+       "80b24263c7c1a3ebb71493c1dd7be8b49b46d1f41b4aeec1121b013783f8f3526b56d037e05f2598bd0fd2215d6"
+       "a1e5295e64f73f63f0aec8b915a985d786598"},
+      // The empty key (Python's hmac module): it must not fall back to the key of the previous
+      // call.
       {"", "message", "eb08c1f56d5ddee07f7bdf80468083da06b64cf4fac64fe3a90883df5feacae4",
-       "08fce52f6395d59c2a3fb8abb281d74ad6f112b9a9c787bcea290d94dadbc82b2ca3e5e12bf2277c7fedbb0154d5493e41bb7459f63c8e39554ea3651b812492"},
+       "08fce52f6395d59c2a3fb8abb281d74ad6f112b9a9c787bcea290d94dadbc82b2ca3e5e12bf2277c7fedbb0154d"
+       "5493e41bb7459f63c8e39554ea3651b812492"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ToHex(Crypto::Hmac(c.key, c.message, DigestAlgorithm::SHA256)), c.sha256) << c.message;
-    EXPECT_EQ(ToHex(Crypto::Hmac(c.key, c.message, DigestAlgorithm::SHA512)), c.sha512) << c.message;
+    EXPECT_EQ(ToHex(Crypto::Hmac(c.key, c.message, DigestAlgorithm::SHA256)), c.sha256)
+        << c.message;
+    EXPECT_EQ(ToHex(Crypto::Hmac(c.key, c.message, DigestAlgorithm::SHA512)), c.sha512)
+        << c.message;
   }
 }
 
@@ -88,7 +108,8 @@ void ReplayWycheproofHmac(const char* file, DigestAlgorithm algorithm) {
   int checked = 0;
   for (const auto& row : TestData::ReadTable(file)) {
     const std::size_t tagBytes = std::stoul(row[1]) / 8;
-    const std::string tag = Crypto::Hmac(FromHex(row[2]), FromHex(row[3]), algorithm).substr(0, tagBytes);
+    const std::string tag =
+        Crypto::Hmac(FromHex(row[2]), FromHex(row[3]), algorithm).substr(0, tagBytes);
     const bool same = ToHex(tag) == row[4];
     EXPECT_EQ(same, row[5] == "valid") << file << " case " << row[0];
     ++checked;
@@ -96,18 +117,25 @@ void ReplayWycheproofHmac(const char* file, DigestAlgorithm algorithm) {
   EXPECT_GT(checked, 100);
 }
 
-TEST(Hmac, ReplaysWycheproofSha256) { ReplayWycheproofHmac("wycheproof/hmac_sha256.tsv", DigestAlgorithm::SHA256); }
-TEST(Hmac, ReplaysWycheproofSha512) { ReplayWycheproofHmac("wycheproof/hmac_sha512.tsv", DigestAlgorithm::SHA512); }
+TEST(Hmac, ReplaysWycheproofSha256) {
+  ReplayWycheproofHmac("wycheproof/hmac_sha256.tsv", DigestAlgorithm::SHA256);
+}
+TEST(Hmac, ReplaysWycheproofSha512) {
+  ReplayWycheproofHmac("wycheproof/hmac_sha512.tsv", DigestAlgorithm::SHA512);
+}
 
 TEST(Aes, ReplaysWycheproofAes256Cbc) {
   int checked = 0;
   for (const auto& row : TestData::ReadTable("wycheproof/aes256_cbc_pkcs7.tsv")) {
-    const std::string key = FromHex(row[1]), iv = FromHex(row[2]), msg = FromHex(row[3]), ct = FromHex(row[4]);
+    const std::string key = FromHex(row[1]), iv = FromHex(row[2]), msg = FromHex(row[3]),
+                      ct = FromHex(row[4]);
     if (row[5] == "valid") {
-      EXPECT_EQ(ToHex(Crypto::AESEncrypt(key, msg, Crypto::BlockMode::CBC, iv)), row[4]) << "case " << row[0];
+      EXPECT_EQ(ToHex(Crypto::AESEncrypt(key, msg, Crypto::BlockMode::CBC, iv)), row[4])
+          << "case " << row[0];
       EXPECT_EQ(Crypto::AESDecrypt(key, ct, Crypto::BlockMode::CBC, iv), msg) << "case " << row[0];
     } else {
-      EXPECT_THROW(Crypto::AESDecrypt(key, ct, Crypto::BlockMode::CBC, iv), RuntimeException) << "case " << row[0];
+      EXPECT_THROW(Crypto::AESDecrypt(key, ct, Crypto::BlockMode::CBC, iv), RuntimeException)
+          << "case " << row[0];
     }
     ++checked;
   }
@@ -141,9 +169,11 @@ TEST(Aes, RefusesBadKeysIvsAndCipherTextsClearly) {
       {std::string(31, 'k'), "x", iv, true, "AES-256 needs a key of 32 bytes."},
       {std::string(33, 'k'), "x", iv, true, "AES-256 needs a key of 32 bytes."},
       {key, "x", std::string(15, 'i'), true, "AES needs an IV of at least 16 bytes."},
-      {key, good.substr(0, 15), iv, false, "AES decryption failed: the cipher text is not a whole number of 16-byte blocks."},
+      {key, good.substr(0, 15), iv, false,
+       "AES decryption failed: the cipher text is not a whole number of 16-byte blocks."},
       {key, "", iv, false, "AES decryption failed: wrong key or damaged cipher text."},
-      {std::string(32, 'K'), good, iv, false, "AES decryption failed: wrong key or damaged cipher text."},
+      {std::string(32, 'K'), good, iv, false,
+       "AES decryption failed: wrong key or damaged cipher text."},
   };
   for (const auto& c : cases) {
     try {
@@ -165,10 +195,12 @@ TEST(Blowfish, MatchesTheClassicCbcVector) {
   // IV FEDCBA9876543210, "7654321 Now is the time for " zero-padded to 32 bytes).
   const std::string key = FromHex("0123456789abcdeff0e1d2c3b4a59687");
   const std::string iv = FromHex("fedcba9876543210");
-  const std::string data = FromHex("37363534333231204e6f77206973207468652074696d6520666f722000000000");
+  const std::string data =
+      FromHex("37363534333231204e6f77206973207468652074696d6520666f722000000000");
   const std::string c = Crypto::BlowfishEncrypt(key, data, Crypto::BlockMode::CBC, iv);
   ASSERT_EQ(c.size(), 40u);  // the service's padding adds a whole block
-  EXPECT_EQ(ToHex(c.substr(0, 32)), "6b77b4d63006dee605b156e27403979358deb9e7154616d959f1652bd5ff92cc");
+  EXPECT_EQ(ToHex(c.substr(0, 32)),
+            "6b77b4d63006dee605b156e27403979358deb9e7154616d959f1652bd5ff92cc");
   EXPECT_EQ(Crypto::BlowfishDecrypt(key, c, Crypto::BlockMode::CBC, iv), data);
 }
 
@@ -203,7 +235,9 @@ TEST(Blowfish, TakesKeysOf4To56BytesAndRefusesOthers) {
 
 class Rsa : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { ASSERT_TRUE(Crypto::RSAGenerateKeyPair(2048, privateKey_, publicKey_)); }
+  static void SetUpTestSuite() {
+    ASSERT_TRUE(Crypto::RSAGenerateKeyPair(2048, privateKey_, publicKey_));
+  }
   static std::string privateKey_, publicKey_;
 };
 std::string Rsa::privateKey_;
@@ -249,7 +283,8 @@ TEST_F(Rsa, RefusesWrongKeysAndDamagedCipherTextsClearly) {
             "RSA decryption failed: wrong private key or damaged cipher text.");
   EXPECT_EQ(message([&] { Crypto::RSADecrypt(c.substr(0, 255), privateKey_); }),
             "RSA decryption failed: the cipher text is not a whole number of 256-byte blocks.");
-  EXPECT_EQ(message([&] { Crypto::RSADecrypt("", privateKey_); }), "RSA decryption failed: the cipher text is empty.");
+  EXPECT_EQ(message([&] { Crypto::RSADecrypt("", privateKey_); }),
+            "RSA decryption failed: the cipher text is empty.");
   std::string damaged = c;
   damaged[100] ^= 1;
   EXPECT_EQ(message([&] { Crypto::RSADecrypt(damaged, privateKey_); }),
@@ -277,24 +312,28 @@ TEST(RsaWycheproof, DecryptsTheOaepSha256Vectors) {
 TEST_F(Rsa, OpensslCommandLineReadsKeysAndCipherText) {
   if (std::system("openssl version > /dev/null 2>&1") != 0) GTEST_SKIP() << "no openssl command";
   const std::string dir = ::testing::TempDir();
-  const std::string keyFile = dir + "/zelmora_rsa_private.pem", pubFile = dir + "/zelmora_rsa_public.pem",
-                    inFile = dir + "/zelmora_rsa.bin", outFile = dir + "/zelmora_rsa.out";
+  const std::string keyFile = dir + "/zelmora_rsa_private.pem",
+                    pubFile = dir + "/zelmora_rsa_public.pem", inFile = dir + "/zelmora_rsa.bin",
+                    outFile = dir + "/zelmora_rsa.out";
   std::ofstream(keyFile, std::ios::binary) << privateKey_;
   std::ofstream(pubFile, std::ios::binary) << publicKey_;
   const std::string data = "a text for the other tool";
   std::ofstream(inFile, std::ios::binary) << Crypto::RSAEncrypt(data, publicKey_);
-  const std::string options = " -pkeyopt rsa_padding_mode:oaep -pkeyopt rsa_oaep_md:sha256 -pkeyopt rsa_mgf1_md:sha256";
+  const std::string options =
+      " -pkeyopt rsa_padding_mode:oaep -pkeyopt rsa_oaep_md:sha256 -pkeyopt rsa_mgf1_md:sha256";
   ASSERT_EQ(std::system(("openssl pkey -pubin -in " + pubFile + " -noout 2>/dev/null").c_str()), 0);
-  ASSERT_EQ(std::system(("openssl pkeyutl -decrypt -inkey " + keyFile + " -in " + inFile + " -out " + outFile +
-                         options + " 2>/dev/null").c_str()),
+  ASSERT_EQ(std::system(("openssl pkeyutl -decrypt -inkey " + keyFile + " -in " + inFile +
+                         " -out " + outFile + options + " 2>/dev/null")
+                            .c_str()),
             0);
   std::ifstream out(outFile, std::ios::binary);
   std::string decrypted((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
   EXPECT_EQ(decrypted, data);
   // And the reverse: openssl encrypts, the service decrypts.
   std::ofstream(inFile, std::ios::binary) << data;
-  ASSERT_EQ(std::system(("openssl pkeyutl -encrypt -pubin -inkey " + pubFile + " -in " + inFile + " -out " +
-                         outFile + options + " 2>/dev/null").c_str()),
+  ASSERT_EQ(std::system(("openssl pkeyutl -encrypt -pubin -inkey " + pubFile + " -in " + inFile +
+                         " -out " + outFile + options + " 2>/dev/null")
+                            .c_str()),
             0);
   std::ifstream cipher(outFile, std::ios::binary);
   std::string c((std::istreambuf_iterator<char>(cipher)), std::istreambuf_iterator<char>());
@@ -307,7 +346,8 @@ TEST(Errors, OneFailureLeavesNothingInOpensslsQueue) {
   // The next call works as if nothing had happened.
   EXPECT_EQ(Crypto::Digest("abc", DigestAlgorithm::SHA256).size(), 32u);
   const std::string key(32, 'k'), iv(16, 'i');
-  EXPECT_EQ(Crypto::AESDecrypt(key, Crypto::AESEncrypt(key, "x", Crypto::BlockMode::CBC, iv), Crypto::BlockMode::CBC, iv),
+  EXPECT_EQ(Crypto::AESDecrypt(key, Crypto::AESEncrypt(key, "x", Crypto::BlockMode::CBC, iv),
+                               Crypto::BlockMode::CBC, iv),
             "x");
 }
 

@@ -24,7 +24,8 @@ TEST(RandomBytes, SmallDrawsAcrossRefillsNeverRepeatABlock) {
   // 4-byte draws served from the buffer: across several refills no two 8-byte
   // neighbours coincide, which they would if a byte were handed out twice.
   std::set<std::string> pairs;
-  for (int i = 0; i < 10000; ++i) EXPECT_TRUE(pairs.insert(Crypto::RandomBytes(4) + Crypto::RandomBytes(4)).second);
+  for (int i = 0; i < 10000; ++i)
+    EXPECT_TRUE(pairs.insert(Crypto::RandomBytes(4) + Crypto::RandomBytes(4)).second);
 }
 
 TEST(RandomBytes, ScopedSourceReplacesTheSourceAndRestoresIt) {

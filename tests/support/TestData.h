@@ -8,7 +8,9 @@
 
 namespace TestData {
 
-inline std::string Path(const std::string& name) { return std::string(ZELMORA_TEST_DATA_DIR) + "/" + name; }
+inline std::string Path(const std::string& name) {
+  return std::string(ZELMORA_TEST_DATA_DIR) + "/" + name;
+}
 
 inline std::string ReadFile(const std::string& name) {
   std::ifstream in(Path(name), std::ios::binary);
@@ -39,7 +41,8 @@ inline std::vector<std::vector<std::string>> ReadTable(const std::string& name) 
 inline std::string FromHex(const std::string& hex) {
   if (hex.size() % 2 != 0) throw std::runtime_error("odd hex length: " + hex);
   std::string out(hex.size() / 2, '\0');
-  for (std::size_t i = 0; i < out.size(); ++i) out[i] = static_cast<char>(std::stoi(hex.substr(2 * i, 2), nullptr, 16));
+  for (std::size_t i = 0; i < out.size(); ++i)
+    out[i] = static_cast<char>(std::stoi(hex.substr(2 * i, 2), nullptr, 16));
   return out;
 }
 
