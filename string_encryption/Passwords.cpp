@@ -50,14 +50,12 @@ std::string GenerateSecurePassword(std::int64_t length, bool includeUppercase,
   if (includeSpecial) pool += kSpecial;
   if (pool.empty()) pool = kLowercase;
 
-  // Reserved up front so that no partial copy of the password is left behind in
-  // freed memory as it grows.
-  std::string password;
-  password.reserve(static_cast<std::size_t>(length));
+  // Sized up front so that no partial copy of the password is left behind in freed
+  // memory as it grows.
+  std::string password(static_cast<std::size_t>(length), '\0');
   const auto lastPosition = static_cast<std::int64_t>(pool.size()) - 1;
-  for (std::int64_t n = 0; n < length; ++n) {
-    password.push_back(
-        pool[static_cast<std::size_t>(GenerateSecureRandomInteger(0, lastPosition))]);
+  for (char& character : password) {
+    character = pool[static_cast<std::size_t>(GenerateSecureRandomInteger(0, lastPosition))];
   }
   return password;
 }

@@ -44,9 +44,10 @@ std::string RC4(std::string_view text, std::string_view key) {
     std::swap(s[i], s[j]);
   }
 
-  // One output character per input character; two UTF-8 bytes at most each.
-  std::string out;
-  out.reserve(text.size() * 2);
+  // One output character per input character, two UTF-8 bytes at most each.
+  std::string out(2 * text.size(), '\0');
+  char* const output = out.data();
+  std::size_t written = 0;
   std::uint8_t i = 0;
   j = 0;
   for (std::size_t position = 0; position < text.size();) {
@@ -55,8 +56,10 @@ std::string RC4(std::string_view text, std::string_view key) {
     j = static_cast<std::uint8_t>(j + s[i]);
     std::swap(s[i], s[j]);
     const std::uint8_t keystream = s[static_cast<std::uint8_t>(s[i] + s[j])];
-    Utf8::AppendByteCharacter(out, static_cast<std::uint8_t>(low ^ keystream));
+    written +=
+        Utf8::WriteByteCharacter(output + written, static_cast<std::uint8_t>(low ^ keystream));
   }
+  out.resize(written);
   return out;
 }
 

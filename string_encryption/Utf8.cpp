@@ -10,14 +10,10 @@ bool IsContinuation(unsigned char byte) {
 
 }  // namespace
 
-char32_t NextCodePoint(std::string_view text, std::size_t& position) {
+char32_t NextNonAsciiCodePoint(std::string_view text, std::size_t& position) {
   const auto at = [&](std::size_t k) { return static_cast<unsigned char>(text[position + k]); };
   const unsigned char lead = at(0);
   const std::size_t left = text.size() - position;
-  if (lead < 0x80) {
-    ++position;
-    return lead;
-  }
   // Well-formed sequences only: no overlong forms, no surrogates, nothing above
   // U+10FFFF. The second byte's range depends on the lead byte.
   std::size_t length = 0;
