@@ -204,8 +204,8 @@ TEST(GenerateSecurePassword, MakesPasswordsOfTheLongestLength) {
 
 TEST(GenerateSecurePassword, RealRandomDrawsReachEveryPoolPosition) {
   const std::string pool = kLower + kUpper + kDigits + kSpecial;
-  // 1000 draws expected per position. A position drawn fewer than 500 or more than
-  // 1500 times has probability below 1e-34 (Chernoff bound, all 91 positions).
+  // 1000 draws expected per position. By Chernoff bounds, some position drawn fewer
+  // than 500 or more than 1500 times has probability below 1e-40.
   const std::string password = GenerateSecurePassword(91'000, true, true, true, true);
   ASSERT_EQ(password.size(), 91'000u);
   std::map<char, int> counts;
