@@ -218,20 +218,11 @@ std::string BlowfishCipher(std::string_view key, std::string_view input, BlockMo
                    "Blowfish");
 }
 
-// Small random requests are served from a per-thread buffer of secure random
-// bytes refilled in bulk. Every byte is handed out once and zeroed as it goes;
-// the buffer is wiped before each refill and when its thread ends. The buffer itself is trivially
-// destructible so that the fast path needs no thread-local guard.
-struct RandomPool {
-  std::array<unsigned char, 32768> buffer;
-  std::size_t available;
-};
-thread_local RandomPool tRandomPool{};
-
+// Wipes this thread's random buffer when the thread ends.
 struct RandomPoolWiper {
   ~RandomPoolWiper() {
-    OPENSSL_cleanse(tRandomPool.buffer.data(), tRandomPool.buffer.size());
-    tRandomPool.available = 0;
+    OPENSSL_cleanse(detail::tRandomPool.buffer, sizeof detail::tRandomPool.buffer);
+    detail::tRandomPool.available = 0;
   }
 };
 
@@ -243,38 +234,6 @@ void DrawSecure(unsigned char* out, std::size_t count) {
     count -= n;
   }
 }
-
-void FillFromPool(unsigned char* out, std::size_t count) {
-  RandomPool& pool = tRandomPool;
-  if (count > pool.available) {
-    if (count >= pool.buffer.size() / 2) {
-      DrawSecure(out, count);
-      return;
-    }
-    thread_local RandomPoolWiper wiper;
-    (void)wiper;
-    OPENSSL_cleanse(pool.buffer.data(), pool.buffer.size());
-    pool.available = 0;
-    DrawSecure(pool.buffer.data(), pool.buffer.size());
-    pool.available = pool.buffer.size();
-  }
-  unsigned char* from = pool.buffer.data() + (pool.buffer.size() - pool.available);
-  // Plain stores suffice to zero what was handed out: the buffer outlives this
-  // call. Four bytes, the most frequent request, move as one word.
-  if (count == 4) {
-    std::uint32_t word;
-    std::memcpy(&word, from, 4);
-    std::memcpy(out, &word, 4);
-    word = 0;
-    std::memcpy(from, &word, 4);
-  } else {
-    std::memcpy(out, from, count);
-    std::memset(from, 0, count);
-  }
-  pool.available -= count;
-}
-
-bool gRandomOverridden = false;
 
 ScopedRandomSource::Source& RandomOverride() {
   static ScopedRandomSource::Source source;
@@ -394,13 +353,31 @@ std::string Hmac(std::string_view key, std::string_view message, DigestAlgorithm
   return out;
 }
 
-void RandomBytesInto(unsigned char* out, std::size_t count) {
+namespace detail {
+
+constinit thread_local RandomPool tRandomPool{};
+bool gRandomOverridden = false;
+
+void RandomBytesSlow(unsigned char* out, std::size_t count) {
   if (gRandomOverridden) {
     RandomOverride()(out, count);
     return;
   }
-  FillFromPool(out, count);
+  RandomPool& pool = tRandomPool;
+  if (count >= RandomPool::kSize / 2) {
+    DrawSecure(out, count);
+    return;
+  }
+  thread_local RandomPoolWiper wiper;
+  (void)wiper;
+  OPENSSL_cleanse(pool.buffer, sizeof pool.buffer);
+  pool.available = 0;
+  DrawSecure(pool.buffer, sizeof pool.buffer);
+  pool.available = RandomPool::kSize;
+  RandomBytesInto(out, count);
 }
+
+}  // namespace detail
 
 std::string RandomBytes(std::size_t count) {
   std::string out(count, '\0');
@@ -497,12 +474,12 @@ std::string RSADecrypt(std::string_view cipher, std::string_view privateKey) {
 
 ScopedRandomSource::ScopedRandomSource(Source source) : previous_(std::move(RandomOverride())) {
   RandomOverride() = std::move(source);
-  gRandomOverridden = static_cast<bool>(RandomOverride());
+  detail::gRandomOverridden = static_cast<bool>(RandomOverride());
 }
 
 ScopedRandomSource::~ScopedRandomSource() {
   RandomOverride() = std::move(previous_);
-  gRandomOverridden = static_cast<bool>(RandomOverride());
+  detail::gRandomOverridden = static_cast<bool>(RandomOverride());
 }
 
 }  // namespace Crypto

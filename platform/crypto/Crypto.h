@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -52,9 +53,37 @@ class Hasher {
 // HMAC with a key of any length, the empty key included. Only SHA-256 and SHA-512.
 std::string Hmac(std::string_view key, std::string_view message, DigestAlgorithm algorithm);
 
+namespace detail {
+// Small random requests are served from a per-thread buffer of secure random
+// bytes refilled in bulk. Every byte is handed out once and zeroed as it goes;
+// the buffer is wiped before each refill and when its thread ends. The fast path
+// is inline so that a 4-byte request costs little more than its share of the bulk
+// draw.
+struct RandomPool {
+  static constexpr std::size_t kSize = 32768;
+  unsigned char buffer[kSize];
+  std::size_t available;
+};
+extern constinit thread_local RandomPool tRandomPool;
+extern bool gRandomOverridden;
+void RandomBytesSlow(unsigned char* out, std::size_t count);
+}  // namespace detail
+
 // Bytes from a cryptographically secure source, fresh on every call.
 std::string RandomBytes(std::size_t count);
-void RandomBytesInto(unsigned char* out, std::size_t count);
+
+inline void RandomBytesInto(unsigned char* out, std::size_t count) {
+  detail::RandomPool& pool = detail::tRandomPool;
+  if (count <= pool.available && !detail::gRandomOverridden) {
+    unsigned char* from = pool.buffer + (detail::RandomPool::kSize - pool.available);
+    std::memcpy(out, from, count);
+    // Plain stores suffice: the buffer outlives this call.
+    std::memset(from, 0, count);
+    pool.available -= count;
+    return;
+  }
+  detail::RandomBytesSlow(out, count);
+}
 
 // AES-256 with PKCS#7 padding. The key must be 32 bytes; an IV longer than one
 // block is used by its first 16 bytes.
