@@ -14,26 +14,25 @@ namespace StringEncryption {
 namespace {
 
 constexpr const char* kCngLibrary = "bcrypt.dll";
+constexpr char kHexDigits[] = "0123456789ABCDEF";
 
 // A status as its 32 bits in upper-case hexadecimal, without leading zeros.
 std::string StatusText(const char* message, Cng::NTSTATUS status) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
   auto bits = static_cast<std::uint32_t>(status);
   std::string digits;
   do {
-    digits.insert(digits.begin(), kDigits[bits & 15]);
+    digits.insert(digits.begin(), kHexDigits[bits & 15]);
     bits >>= 4;
   } while (bits != 0);
   return message + digits;
 }
 
 std::string UpperHex(const std::vector<unsigned char>& bytes) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
   std::string out;
   out.reserve(bytes.size() * 2);
   for (unsigned char byte : bytes) {
-    out += kDigits[byte >> 4];
-    out += kDigits[byte & 15];
+    out += kHexDigits[byte >> 4];
+    out += kHexDigits[byte & 15];
   }
   return out;
 }

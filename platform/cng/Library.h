@@ -26,8 +26,6 @@ class Library {
   Library(const Library&) = delete;
   Library& operator=(const Library&) = delete;
 
-  const std::string& Name() const { return name_; }
-
   // Calls the function of an entry of Cng.h, e.g. Call<HashData>(hash, data, size, 0).
   template <typename Entry, typename... Args>
   NTSTATUS Call(Args&&... args) {
