@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <string>
 #include <vector>
@@ -37,6 +38,14 @@ const std::vector<std::string> kFullRun = {
     "BCryptCloseAlgorithmProvider",
 };
 
+// The calls of a run that gets through every step with these BCryptHashData calls.
+std::vector<std::string> FullRun(std::initializer_list<std::string> hashData) {
+  std::vector<std::string> run(kFullRun.begin(), kFullRun.begin() + 4);
+  run.insert(run.end(), hashData);
+  run.insert(run.end(), kFullRun.begin() + 5, kFullRun.end());
+  return run;
+}
+
 TEST(BcryptHash, IsTheUpperCaseSha256OfTheTextsBytes) {
   // Known answers from Python's hashlib (tests/data/cng/make_known_answers.py).
   for (const auto& row : TestData::ReadTable("cng/sha256_upper.tsv")) {
@@ -67,11 +76,10 @@ TEST(BcryptHash, EmptyTextIsStillHashedWithACountOfZero) {
   RecordingStandIn standIn;
   EXPECT_EQ(WindowsBcrypt("", 12), kEmptyDigest);
   EXPECT_EQ(WindowsBcrypt(std::string_view(), 12), kEmptyDigest);
-  std::vector<std::string> expected = kFullRun;
-  expected[4] = "BCryptHashData 0";
-  expected.insert(expected.end(), kFullRun.begin(), kFullRun.end());
-  expected[8 + 4] = "BCryptHashData 0";
-  EXPECT_EQ(standIn.Log(), expected);
+  const std::vector<std::string> oneRun = FullRun({"BCryptHashData 0"});
+  std::vector<std::string> twoRuns = oneRun;
+  twoRuns.insert(twoRuns.end(), oneRun.begin(), oneRun.end());
+  EXPECT_EQ(standIn.Log(), twoRuns);
 }
 
 struct StepFailure {
@@ -191,10 +199,7 @@ TEST(BcryptHash, TextLongerThanA32BitCountIsHashedWhole) {
   ASSERT_TRUE(text.Mapped());
   RecordingStandIn standIn;
   EXPECT_EQ(WindowsBcrypt(text.View(), 12), row[1]);
-  std::vector<std::string> expected = kFullRun;
-  expected[4] = "BCryptHashData 4294967295";
-  expected.insert(expected.begin() + 5, "BCryptHashData 2");
-  EXPECT_EQ(standIn.Log(), expected);
+  EXPECT_EQ(standIn.Log(), FullRun({"BCryptHashData 4294967295", "BCryptHashData 2"}));
 }
 
 }  // namespace
