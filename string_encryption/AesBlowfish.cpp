@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstddef>
 #include <exception>
 
@@ -20,12 +21,24 @@ void CheckAesKey(std::string_view key) {
   }
 }
 
+// The Base64 text of the IV followed by the cipher output, made without first
+// joining the two into one more copy of a long text: 57 bytes make exactly one line
+// of 76 characters, so pieces that start on a line boundary encode on their own.
 std::string EnvelopeText(std::string_view iv, std::string_view cipher) {
-  std::string bytes;
-  bytes.reserve(iv.size() + cipher.size());
-  bytes.append(iv);
-  bytes.append(cipher);
-  return Base64::Encode(bytes, kEnvelopeLineWidth);
+  constexpr auto kLineBytes = static_cast<std::size_t>(kEnvelopeLineWidth / 4 * 3);
+  constexpr std::size_t kPieceBytes = kLineBytes * 1024;
+  const std::size_t head = std::min(kLineBytes - iv.size(), cipher.size());
+  std::string firstLine(iv);
+  firstLine.append(cipher.substr(0, head));
+  std::string text = Base64::Encode(firstLine, kEnvelopeLineWidth);
+  const std::size_t size = iv.size() + cipher.size();
+  const std::size_t lines = (size + kLineBytes - 1) / kLineBytes;
+  text.reserve((size + 2) / 3 * 4 + (lines - 1) * Base64::kLineBreak.size());
+  for (std::size_t pos = head; pos < cipher.size(); pos += kPieceBytes) {
+    text.append(Base64::kLineBreak);
+    text.append(Base64::Encode(cipher.substr(pos, kPieceBytes), kEnvelopeLineWidth));
+  }
+  return text;
 }
 
 // Blowfish's IV comes from the shared generator, one draw per byte, byte 0 first.

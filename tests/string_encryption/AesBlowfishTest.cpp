@@ -107,7 +107,9 @@ TEST(IvPrefixedEnvelope, MatchesAnIndependentImplementationBothWays) {
 
 TEST(IvPrefixedEnvelope, IsTheIvAndCipherTextInBase64LinesOf76) {
   for (const auto& cipher : kCiphers) {
-    for (std::size_t length : {0u, 1u, 7u, 8u, 15u, 16u, 17u, 40u, 41u, 100u, 1000u}) {
+    // Long texts cross the pieces in which the envelope text is built.
+    for (std::size_t length :
+         {0u, 1u, 7u, 8u, 15u, 16u, 17u, 32u, 33u, 40u, 41u, 100u, 1000u, 58400u, 200000u}) {
       std::string text(length, '\0');
       for (std::size_t i = 0; i < length; ++i) text[i] = static_cast<char>(i * 37 + 1);
       const std::string envelope = cipher.encrypt(text, cipher.key);
@@ -122,6 +124,7 @@ TEST(IvPrefixedEnvelope, IsTheIvAndCipherTextInBase64LinesOf76) {
       EXPECT_GT(envelope.size() - start, 0u);
       EXPECT_LE(envelope.size() - start, 76u) << cipher.name << " " << length;
       EXPECT_EQ(envelope.find('\n', start), std::string::npos);
+      EXPECT_EQ(EncodeBase64String(bytes, 76), envelope) << cipher.name << " " << length;
       EXPECT_EQ(cipher.decrypt(envelope, cipher.key), text) << cipher.name << " " << length;
     }
   }
