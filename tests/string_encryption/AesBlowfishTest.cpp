@@ -116,14 +116,7 @@ TEST(IvPrefixedEnvelope, IsTheIvAndCipherTextInBase64LinesOf76) {
       const std::string bytes = DecodeBase64String(envelope);
       EXPECT_EQ(bytes.size(), 16 + (length / cipher.blockSize + 1) * cipher.blockSize)
           << cipher.name << " " << length;
-      std::size_t start = 0;
-      for (std::size_t br; (br = envelope.find("\r\n", start)) != std::string::npos;
-           start = br + 2) {
-        EXPECT_EQ(br - start, 76u) << cipher.name << " " << length;
-      }
-      EXPECT_GT(envelope.size() - start, 0u);
-      EXPECT_LE(envelope.size() - start, 76u) << cipher.name << " " << length;
-      EXPECT_EQ(envelope.find('\n', start), std::string::npos);
+      // Exactly the Base64 service's text of those bytes in lines of 76.
       EXPECT_EQ(EncodeBase64String(bytes, 76), envelope) << cipher.name << " " << length;
       EXPECT_EQ(cipher.decrypt(envelope, cipher.key), text) << cipher.name << " " << length;
     }

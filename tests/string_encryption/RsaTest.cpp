@@ -24,20 +24,17 @@ std::string LfOnly(std::string text) {
 
 class RsaText : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { pair_ = new KeyPairDictionary(GenerateRSAKeyPair2048()); }
-  static void TearDownTestSuite() {
-    delete pair_;
-    pair_ = nullptr;
-  }
-  static const std::string& Private() { return pair_->at("Private"); }
-  static const std::string& Public() { return pair_->at("Public"); }
+  // One pair for the suite: generating one takes a noticeable moment.
+  static void SetUpTestSuite() { pair_ = GenerateRSAKeyPair2048(); }
+  static const std::string& Private() { return pair_.at("Private"); }
+  static const std::string& Public() { return pair_.at("Public"); }
 
-  static KeyPairDictionary* pair_;
+  static KeyPairDictionary pair_;
 };
-KeyPairDictionary* RsaText::pair_ = nullptr;
+KeyPairDictionary RsaText::pair_;
 
 TEST_F(RsaText, KeyPairHasExactlyPrivateAndPublicAndIsNewEachTime) {
-  ASSERT_EQ(pair_->size(), 2u);
+  ASSERT_EQ(pair_.size(), 2u);
   EXPECT_FALSE(Private().empty());
   EXPECT_FALSE(Public().empty());
   const KeyPairDictionary other = GenerateRSAKeyPair2048();
@@ -46,7 +43,7 @@ TEST_F(RsaText, KeyPairHasExactlyPrivateAndPublicAndIsNewEachTime) {
   EXPECT_NE(other.at("Public"), Public());
 }
 
-TEST_F(RsaText, RoundTripsTextsOfAnyLengthInLinesOf76) {
+TEST_F(RsaText, RoundTripsTextsOfAnyLengthAsBase64InLinesOf76) {
   // One RSA-2048 block carries 190 bytes; longer texts take several blocks.
   const std::string texts[] = {"",
                                "Attack at dawn!",
@@ -59,12 +56,7 @@ TEST_F(RsaText, RoundTripsTextsOfAnyLengthInLinesOf76) {
     const std::string cipherText = RSAEncryptString(text, Public());
     const std::size_t blocks = text.empty() ? 1 : (text.size() + 189) / 190;
     EXPECT_EQ(DecodeBase64String(cipherText).size(), 256 * blocks) << text.size();
-    std::size_t start = 0;
-    for (std::size_t br; (br = cipherText.find("\r\n", start)) != std::string::npos;
-         start = br + 2) {
-      EXPECT_EQ(br - start, 76u);
-    }
-    EXPECT_LE(cipherText.size() - start, 76u);
+    EXPECT_EQ(EncodeBase64String(DecodeBase64String(cipherText), 76), cipherText);
     EXPECT_EQ(RSADecryptString(cipherText, Private()), text) << text.size();
     EXPECT_EQ(RSADecryptString(LfOnly(cipherText), Private()), text) << text.size();
   }
