@@ -8,33 +8,16 @@
 
 #include "platform/cng/Cng.h"
 #include "platform/cng/Library.h"
+#include "string_encryption/HexText.h"
 #include "string_encryption/StringEncryption.h"
 
 namespace StringEncryption {
 namespace {
 
 constexpr const char* kCngLibrary = "bcrypt.dll";
-constexpr char kHexDigits[] = "0123456789ABCDEF";
-
 // A status as its 32 bits in upper-case hexadecimal, without leading zeros.
 std::string StatusText(const char* message, Cng::NTSTATUS status) {
-  auto bits = static_cast<std::uint32_t>(status);
-  std::string digits;
-  do {
-    digits.insert(digits.begin(), kHexDigits[bits & 15]);
-    bits >>= 4;
-  } while (bits != 0);
-  return message + digits;
-}
-
-std::string UpperHex(const std::vector<unsigned char>& bytes) {
-  std::string out;
-  out.reserve(bytes.size() * 2);
-  for (unsigned char byte : bytes) {
-    out += kHexDigits[byte >> 4];
-    out += kHexDigits[byte & 15];
-  }
-  return out;
+  return message + HexText::OfNumber(static_cast<std::uint32_t>(status));
 }
 
 // The algorithm provider of one run; closed on every way out once opened.
@@ -172,7 +155,8 @@ std::string WindowsBcrypt(std::string_view text, std::int64_t /*cost*/) {
   }
   hash.Destroy();
   provider.Close();
-  return UpperHex(digest);
+  return HexText::OfBytes(
+      std::string_view(reinterpret_cast<const char*>(digest.data()), digest.size()));
 }
 
 std::string BcryptHash(std::string_view text, std::int64_t cost) {
