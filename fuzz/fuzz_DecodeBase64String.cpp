@@ -16,7 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   for (std::int64_t width : {0, 76}) {
-    if (StringEncryption::DecodeBase64String(StringEncryption::EncodeBase64String(bytes, width)) != bytes) __builtin_trap();
+    if (StringEncryption::DecodeBase64String(StringEncryption::EncodeBase64String(bytes, width)) !=
+        bytes)
+      __builtin_trap();
   }
   return 0;
 }
