@@ -3,6 +3,11 @@
 //
 // Envelope: salt (16) ‖ IV (16) ‖ masked cipher text (n) ‖ tag (32); the tag covers
 // everything before it.
+#include <openssl/crypto.h>
+
+#include <cstdint>
+#include <cstring>
+
 #include "platform/crypto/Crypto.h"
 #include "string_encryption/AuthenticatedScheme.h"
 #include "string_encryption/StringEncryption.h"
@@ -32,11 +37,23 @@ struct Keys {
 };
 
 // XORs the bytes with SHA-256(CipherKey ‖ salt) repeated; the same call masks and
-// unmasks.
+// unmasks. Whole 32-byte stretches go eight bytes at a time.
 void ApplyMask(char* bytes, std::size_t size, std::string_view cipherKey, std::string_view salt) {
-  const SecretBytes seed = SecretDigest({cipherKey, salt}, DigestAlgorithm::SHA256);
-  const std::string_view s = seed.View();
-  for (std::size_t i = 0; i < size; ++i) bytes[i] ^= s[i % kSeedSize];
+  SecretBytes seed = SecretDigest({cipherKey, salt}, DigestAlgorithm::SHA256);
+  constexpr std::size_t kWords = kSeedSize / sizeof(std::uint64_t);
+  std::uint64_t words[kWords];
+  std::memcpy(words, seed.Data(), kSeedSize);
+  std::size_t i = 0;
+  for (; i + kSeedSize <= size; i += kSeedSize) {
+    for (std::size_t w = 0; w < kWords; ++w) {
+      std::uint64_t x;
+      std::memcpy(&x, bytes + i + w * sizeof x, sizeof x);
+      x ^= words[w];
+      std::memcpy(bytes + i + w * sizeof x, &x, sizeof x);
+    }
+  }
+  for (; i < size; ++i) bytes[i] = static_cast<char>(bytes[i] ^ seed.Data()[i % kSeedSize]);
+  OPENSSL_cleanse(words, sizeof words);
 }
 
 }  // namespace
