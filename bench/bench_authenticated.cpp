@@ -4,7 +4,6 @@
 // digest of as many blocks (10,000 x 128 bytes). Goals: stretching within 1.6x of its
 // floor; each scheme on 1 MB within 1.3x of its own floor.
 #include <benchmark/benchmark.h>
-#include <openssl/evp.h>
 
 #include <string>
 
@@ -126,18 +125,7 @@ BENCHMARK(BM_KeyStretching)->Unit(benchmark::kMicrosecond);
 void BM_KeyStretchingFloor_Sha512Bulk(benchmark::State& state) {
   const std::string data =
       Data(std::size_t{128} * StringEncryption::Authenticated::kStretchingRounds);
-  EVP_MD* md = EVP_MD_fetch(nullptr, "SHA2-512", nullptr);
-  EVP_MD_CTX* ctx = EVP_MD_CTX_new();
-  unsigned char out[64];
-  for (auto _ : state) {
-    unsigned int n = 0;
-    EVP_DigestInit_ex2(ctx, md, nullptr);
-    EVP_DigestUpdate(ctx, data.data(), data.size());
-    EVP_DigestFinal_ex(ctx, out, &n);
-    benchmark::DoNotOptimize(out);
-  }
-  EVP_MD_CTX_free(ctx);
-  EVP_MD_free(md);
+  for (auto _ : state) benchmark::DoNotOptimize(Crypto::Digest(data, DigestAlgorithm::SHA512));
 }
 BENCHMARK(BM_KeyStretchingFloor_Sha512Bulk)->Unit(benchmark::kMicrosecond);
 

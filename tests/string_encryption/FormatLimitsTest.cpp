@@ -17,14 +17,6 @@ std::string KeyFor(const Scheme& scheme) {
   return std::string(scheme.keyBound, 'k');
 }
 
-// The decoded envelope with `bytes` put between the covered bytes and the tag.
-std::string WithBytesBeforeTag(const Scheme& scheme, const std::string& envelope,
-                               const std::string& bytes) {
-  std::string changed = envelope;
-  changed.insert(changed.size() - scheme.tagSize, bytes);
-  return changed;
-}
-
 TEST(FormatLimits, ZeroBytesAddedToShortCoveredBytesKeepTheTagValid) {
   for (const Scheme& scheme : kSchemes) {
     SCOPED_TRACE(scheme.name);
@@ -32,75 +24,64 @@ TEST(FormatLimits, ZeroBytesAddedToShortCoveredBytesKeepTheTagValid) {
     const std::string envelope = Decoded(scheme.encrypt("", key));
     const std::size_t covered = envelope.size() - scheme.tagSize - scheme.coveredFrom;
     ASSERT_LT(covered, scheme.hmacBlockSize);
+    // Decrypts the envelope with the given bytes put between the covered bytes and the tag.
+    const auto withBytesBeforeTag = [&](const std::string& bytes) {
+      std::string changed = envelope;
+      changed.insert(changed.size() - scheme.tagSize, bytes);
+      return DecryptOutcome(scheme, Encoded(changed), key);
+    };
 
     // A byte other than zero is caught.
-    EXPECT_EQ(
-        DecryptOutcome(scheme, Encoded(WithBytesBeforeTag(scheme, envelope, "\x01")), key).value,
-        kAuthenticationFailed);
+    EXPECT_EQ(withBytesBeforeTag("\x01").value, kAuthenticationFailed);
     // Eight zero bytes pass the tag check; AES then refuses a cipher text that is not
     // a whole number of blocks.
-    EXPECT_EQ(DecryptOutcome(
-                  scheme, Encoded(WithBytesBeforeTag(scheme, envelope, std::string(8, '\0'))), key)
-                  .value,
+    EXPECT_EQ(withBytesBeforeTag(std::string(8, '\0')).value,
               "AES decryption failed: the cipher text is not a whole number of 16-byte blocks.");
     // Zeros up to the hash block pass it too, and decryption runs on the forged bytes.
-    const Outcome filled =
-        DecryptOutcome(scheme,
-                       Encoded(WithBytesBeforeTag(
-                           scheme, envelope, std::string(scheme.hmacBlockSize - covered, '\0'))),
-                       key);
+    const Outcome filled = withBytesBeforeTag(std::string(scheme.hmacBlockSize - covered, '\0'));
     EXPECT_NE(filled.value, kAuthenticationFailed);
-    EXPECT_FALSE(filled.ok && filled.value.empty())
-        << "the forged envelope gave the original text back";
-    // One zero byte beyond the block makes the key longer than a block: caught.
-    EXPECT_EQ(DecryptOutcome(
-                  scheme,
-                  Encoded(WithBytesBeforeTag(
-                      scheme, envelope, std::string(scheme.hmacBlockSize - covered + 1, '\0'))),
-                  key)
-                  .value,
+    EXPECT_FALSE(filled.ok && filled.value.empty()) << "the forged envelope gave the text back";
+    // One zero byte more makes the HMAC key longer than a block: caught.
+    EXPECT_EQ(withBytesBeforeTag(std::string(scheme.hmacBlockSize - covered + 1, '\0')).value,
               kAuthenticationFailed);
   }
 }
 
 TEST(FormatLimits, LongCoveredBytesReplacedByTheirDigestKeepTheTagValid) {
-  // TwoFish: the MAC key comes from the key alone, so salt ‖ IV ‖ masked text may be
-  // replaced by its SHA-256 digest (32 bytes: a new salt and IV, no cipher text).
-  {
-    const std::string key = KeyFor(kTwofish);
-    const std::string envelope = Decoded(kTwofish.encrypt(std::string(100, 'x'), key));
-    const std::string body = envelope.substr(0, envelope.size() - kTwofish.tagSize);
-    ASSERT_GT(body.size(), kTwofish.hmacBlockSize);
+  struct Case {
+    const Scheme& scheme;
+    Crypto::DigestAlgorithm hash;
+    const char* outcome;  // nullptr: anything but the authentication failure
+  };
+  const Case cases[] = {
+      // The MAC key comes from the key alone. The 32-byte digest makes a new salt and
+      // IV with no cipher text, which AES refuses.
+      {kTwofish, Crypto::DigestAlgorithm::SHA256,
+       "AES decryption failed: wrong key or damaged cipher text."},
+      // The 64-byte digest goes through both AES layers as the outer cipher text.
+      {kHybrid1024, Crypto::DigestAlgorithm::SHA512, nullptr},
+      // The digest would also replace the salt, from which the MAC key is stretched,
+      // so this forgery is caught.
+      {kQuantumResistant512, Crypto::DigestAlgorithm::SHA512, kAuthenticationFailed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scheme.name);
+    const std::string key = KeyFor(c.scheme);
+    const std::string text(200, 'x');
+    const std::string envelope = Decoded(c.scheme.encrypt(text, key));
+    const std::size_t coveredSize = envelope.size() - c.scheme.tagSize - c.scheme.coveredFrom;
+    ASSERT_GT(coveredSize, c.scheme.hmacBlockSize);
     const std::string forged =
-        Crypto::Digest(body, Crypto::DigestAlgorithm::SHA256) + envelope.substr(body.size());
-    EXPECT_EQ(DecryptOutcome(kTwofish, Encoded(forged), key).value,
-              "AES decryption failed: wrong key or damaged cipher text.");
-  }
-  // Hybrid 1024: the outer cipher text may be replaced by its SHA-512 digest (64 bytes,
-  // four blocks), which then goes through both AES layers.
-  {
-    const std::string key = KeyFor(kHybrid1024);
-    const std::string envelope = Decoded(kHybrid1024.encrypt(std::string(200, 'x'), key));
-    const std::string outer = envelope.substr(32, envelope.size() - 32 - kHybrid1024.tagSize);
-    ASSERT_GT(outer.size(), kHybrid1024.hmacBlockSize);
-    const std::string forged = envelope.substr(0, 32) +
-                               Crypto::Digest(outer, Crypto::DigestAlgorithm::SHA512) +
-                               envelope.substr(envelope.size() - kHybrid1024.tagSize);
-    const Outcome outcome = DecryptOutcome(kHybrid1024, Encoded(forged), key);
-    EXPECT_NE(outcome.value, kAuthenticationFailed);
-    EXPECT_NE(outcome.value, std::string(200, 'x'));
-  }
-  // Quantum Resistant 512: the digest would also replace the salt, from which the MAC
-  // key is stretched, so this forgery is caught there.
-  {
-    const std::string key = KeyFor(kQuantumResistant512);
-    const std::string envelope = Decoded(kQuantumResistant512.encrypt(std::string(100, 'x'), key));
-    const std::string body = envelope.substr(0, envelope.size() - kQuantumResistant512.tagSize);
-    ASSERT_GT(body.size(), kQuantumResistant512.hmacBlockSize);
-    const std::string forged =
-        Crypto::Digest(body, Crypto::DigestAlgorithm::SHA512) + envelope.substr(body.size());
-    EXPECT_EQ(DecryptOutcome(kQuantumResistant512, Encoded(forged), key).value,
-              kAuthenticationFailed);
+        envelope.substr(0, c.scheme.coveredFrom) +
+        Crypto::Digest(envelope.substr(c.scheme.coveredFrom, coveredSize), c.hash) +
+        envelope.substr(envelope.size() - c.scheme.tagSize);
+    const Outcome outcome = DecryptOutcome(c.scheme, Encoded(forged), key);
+    if (c.outcome != nullptr) {
+      EXPECT_EQ(outcome.value, c.outcome);
+    } else {
+      EXPECT_NE(outcome.value, kAuthenticationFailed);
+      EXPECT_NE(outcome.value, text);
+    }
   }
 }
 
