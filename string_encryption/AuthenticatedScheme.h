@@ -53,7 +53,8 @@ void RequireKeyLength(std::string_view key, std::size_t minimumBytes, const char
 std::string DecodeEnvelope(std::string_view text, std::size_t minimumBytes,
                            const char* tooShortMessage);
 
-// A decoded envelope cut before its tag, which is always its last field.
+// A decoded envelope cut before its tag, which is always its last field. The envelope
+// has passed the length check, so it holds at least the tag.
 struct TaggedEnvelope {
   std::string_view body;
   std::string_view tag;
