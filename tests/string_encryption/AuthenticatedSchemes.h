@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,6 +71,11 @@ inline const Scheme kHybrid1024{
     .aesLayers = 2,
     .drawSizes = {32},
 };
+// Names the scheme in test failures.
+inline void PrintTo(const Scheme& scheme, std::ostream* out) {
+  *out << scheme.name;
+}
+
 inline const Scheme kSchemes[] = {kTwofish, kQuantumResistant512, kHybrid1024};
 
 inline const char* kAuthenticationFailed =
