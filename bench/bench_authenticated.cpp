@@ -4,6 +4,7 @@
 // digest of as many blocks (10,000 x 128 bytes). Goals: stretching within 1.6x of its
 // floor; each scheme on 1 MB within 1.3x of its own floor.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <string>
 
@@ -131,4 +132,15 @@ BENCHMARK(BM_KeyStretchingFloor_Sha512Bulk)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // Megabyte buffers come from the heap rather than from fresh pages on every call:
+  // otherwise page faults, which depend on the order of the allocations more than on
+  // the work, decide the figures.
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
