@@ -125,6 +125,28 @@ void Run(EditCommand command, QWidget* focus) {
   }
 }
 
+MenuItem* ItemAt(const std::vector<MenuItem*>& items, int index) {
+  return index >= 0 && index < static_cast<int>(items.size())
+             ? items[static_cast<std::size_t>(index)]
+             : nullptr;
+}
+
+MenuItem* ChildNamed(const std::vector<MenuItem*>& items, std::string_view name) {
+  for (MenuItem* item : items) {
+    if (item->Name() == name) return item;
+  }
+  return nullptr;
+}
+
+// Depth first, so that an item is found before anything below it.
+MenuItem* FindNamed(const std::vector<MenuItem*>& items, std::string_view name) {
+  for (MenuItem* item : items) {
+    if (item->Name() == name) return item;
+    if (MenuItem* found = item->FindItem(name)) return found;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 MenuItem::MenuItem(QObject* parent) : QAction(parent) {
@@ -169,22 +191,15 @@ void MenuItem::Append(MenuItem* item) {
 }
 
 MenuItem* MenuItem::Item(int index) const {
-  return index >= 0 && index < Count() ? items_[static_cast<std::size_t>(index)] : nullptr;
+  return ItemAt(items_, index);
 }
 
 MenuItem* MenuItem::Child(std::string_view name) const {
-  for (MenuItem* item : items_) {
-    if (item->Name() == name) return item;
-  }
-  return nullptr;
+  return ChildNamed(items_, name);
 }
 
 MenuItem* MenuItem::FindItem(std::string_view name) const {
-  for (MenuItem* item : items_) {
-    if (item->Name() == name) return item;
-    if (MenuItem* found = item->FindItem(name)) return found;
-  }
-  return nullptr;
+  return FindNamed(items_, name);
 }
 
 void MenuItem::RefreshChildren() {
@@ -228,22 +243,15 @@ void MenuBar::Append(MenuItem* menu) {
 }
 
 MenuItem* MenuBar::Item(int index) const {
-  return index >= 0 && index < Count() ? menus_[static_cast<std::size_t>(index)] : nullptr;
+  return ItemAt(menus_, index);
 }
 
 MenuItem* MenuBar::Child(std::string_view name) const {
-  for (MenuItem* menu : menus_) {
-    if (menu->Name() == name) return menu;
-  }
-  return nullptr;
+  return ChildNamed(menus_, name);
 }
 
 MenuItem* MenuBar::FindItem(std::string_view name) const {
-  for (MenuItem* menu : menus_) {
-    if (menu->Name() == name) return menu;
-    if (MenuItem* found = menu->FindItem(name)) return found;
-  }
-  return nullptr;
+  return FindNamed(menus_, name);
 }
 
 }  // namespace Framework
