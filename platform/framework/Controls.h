@@ -10,7 +10,7 @@
 #include <string_view>
 
 // The framework's controls. Each raises its events through the exception hook
-// (Runtime.h) under the name "<control name>_<event>", such as "btnEncrypt_Pressed".
+// (Runtime.h) under the name "<control name>_<event>", such as "btnOK_Pressed".
 // Handlers are attached with a context object (normally the window): they go when
 // it goes.
 namespace Framework {

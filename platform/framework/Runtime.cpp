@@ -40,6 +40,24 @@ void HandleEscapedError(std::exception_ptr error) {
   ReportUnhandledError(error);
 }
 
+UnhandledError DescribeError(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const InvalidArgumentException& e) {
+    return {"InvalidArgumentException", e.Message(), e.ErrorNumber()};
+  } catch (const NilObjectException& e) {
+    return {"NilObjectException", e.Message(), e.ErrorNumber()};
+  } catch (const FunctionNotFoundException& e) {
+    return {"FunctionNotFoundException", e.Message(), e.ErrorNumber()};
+  } catch (const RuntimeException& e) {
+    return {"RuntimeException", e.Message(), e.ErrorNumber()};
+  } catch (const std::exception& e) {
+    return {"std::exception", e.what(), 0};
+  } catch (...) {
+    return {"unknown error", "An unknown error occurred.", 0};
+  }
+}
+
 }  // namespace
 
 void InitialiseRuntime(int& argc, char** argv) {
@@ -59,10 +77,6 @@ char** Arguments() {
 
 void InstallExceptionHook() {
   gHookInstalled = true;
-}
-
-bool ExceptionHookInstalled() {
-  return gHookInstalled;
 }
 
 void DeclareHiDPISupport(bool supported) {
@@ -121,24 +135,6 @@ int FinaliseRuntime() {
 
 UnhandledErrorReport SetUnhandledErrorReport(UnhandledErrorReport report) {
   return std::exchange(gReport, std::move(report));
-}
-
-UnhandledError DescribeError(std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const InvalidArgumentException& e) {
-    return {"InvalidArgumentException", e.Message(), e.ErrorNumber()};
-  } catch (const NilObjectException& e) {
-    return {"NilObjectException", e.Message(), e.ErrorNumber()};
-  } catch (const FunctionNotFoundException& e) {
-    return {"FunctionNotFoundException", e.Message(), e.ErrorNumber()};
-  } catch (const RuntimeException& e) {
-    return {"RuntimeException", e.Message(), e.ErrorNumber()};
-  } catch (const std::exception& e) {
-    return {"std::exception", e.what(), 0};
-  } catch (...) {
-    return {"unknown error", "An unknown error occurred.", 0};
-  }
 }
 
 void ReportUnhandledError(std::exception_ptr error) {

@@ -18,7 +18,6 @@ char** Arguments();
 // From here on an error that escapes a handler goes to the unhandled-error report
 // instead of out of the event loop.
 void InstallExceptionHook();
-bool ExceptionHookInstalled();
 
 // Both must come before the application object is created.
 void DeclareHiDPISupport(bool supported);
@@ -47,11 +46,10 @@ using UnhandledErrorReport = std::function<void(const UnhandledError&)>;
 // Replaces the report (tests record instead of showing); returns the one before.
 UnhandledErrorReport SetUnhandledErrorReport(UnhandledErrorReport report);
 void ReportUnhandledError(std::exception_ptr error);
-UnhandledError DescribeError(std::exception_ptr error);
 
 // Runs a handler the framework calls (a button press, a selection change, a menu
 // action, Opening, Closing ...) under the exception hook. handlerName is what the
-// handler observer sees, such as "btnEncrypt_Pressed".
+// handler observer sees, such as "btnOK_Pressed".
 void RunHandler(std::string_view handlerName, const std::function<void()>& handler);
 // The same for handlers that answer whether they handled the event; an error answers
 // false.

@@ -12,7 +12,7 @@ namespace Framework {
 // A value that is not valid UTF-8 is shown one character per byte.
 //
 // Laying out one line costs the toolkit time that grows faster than its length, so
-// a very long line (one Base64 result) is shown as a column of display lines, each
+// a very long line (an encoded result, say) is shown as a column of display lines, each
 // as wide as the area, which the toolkit lays out only when they are in view. The
 // breaks between them belong to the display alone: the value, copies from the area
 // and the text after an edit leave them out.
