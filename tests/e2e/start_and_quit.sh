@@ -71,14 +71,19 @@ echo "main window $window: ${WIDTH}x${HEIGHT}"
 "$tool" grab "$window" "$out/main-window.png" >/dev/null
 "$tool" check-menu-bar "$out/main-window.png" 600 || fail "no menu bar on $out/main-window.png"
 
-# Alt+F opens "&File"; its one item "E&xit" answers to x.
-xdotool windowfocus --sync "$window"
-xdotool key --window "$window" alt+f
-for _ in $(seq 50); do
-  [[ $(xdotool search --onlyvisible --pid "$program_pid" "" | wc -l) -gt 1 ]] && break
-  sleep 0.1
+# Alt+F opens "&File"; its one item "E&xit" answers to x. A key that reaches the
+# window before it has the focus is lost, so Alt+F is pressed again if need be.
+menu_open() { [[ $(xdotool search --onlyvisible --pid "$program_pid" "" | wc -l) -gt 1 ]]; }
+for _ in 1 2 3; do
+  xdotool windowfocus --sync "$window"
+  xdotool key --window "$window" alt+f
+  for _ in $(seq 50); do
+    menu_open && break
+    sleep 0.1
+  done
+  menu_open && break
 done
-[[ $(xdotool search --onlyvisible --pid "$program_pid" "" | wc -l) -gt 1 ]] || fail "Alt+F opened no menu"
+menu_open || fail "Alt+F opened no menu"
 "$tool" grab-screen "$out/file-menu-open.png" >/dev/null
 xdotool key x
 expect_exit_0 "File > Exit"
