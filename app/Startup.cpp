@@ -1,0 +1,46 @@
+#include "app/Startup.h"
+
+#include "app/App.h"
+#include "app/MainMenuBar.h"
+#include "platform/framework/Runtime.h"
+#include "windows/winEncryption.h"
+
+void Main() {
+  try {
+    Framework::InstallExceptionHook();
+    EarlyStartup();
+    Framework::Initialise(&LateStartup);
+    Framework::RunEventLoop();
+  } catch (...) {
+    Framework::ReportUnhandledError(std::current_exception());
+  }
+}
+
+void EarlyStartup() {
+  Framework::DeclareHiDPISupport(true);
+  Framework::EnableDarkModeSupport();
+  NewAppInstance();
+}
+
+void NewAppInstance() {
+  auto* app = new class App;
+  app->SetVersionData({
+      .majorVersion = 1,
+      .minorVersion = 6,
+      .bugFixVersion = 0,
+      .nonReleaseVersion = 0,
+      .stage = Framework::Stage::Final,
+      .longVersion = "Zelmora Software",
+      .shortVersion = "1.6.0.0",
+      .packageInfo = "",
+  });
+  app->SetMenuBar(MainMenuBar());
+}
+
+void LateStartup() {
+  MakeDefaultView();
+}
+
+void MakeDefaultView() {
+  winEncryption();
+}

@@ -1,0 +1,147 @@
+// A text area showing one long line, as a Base64 result is: putting the value in and
+// painting the first screen, scrolling to its end, typing into it and reading it
+// back, beside the toolkit's own text area holding the line as one block.
+//
+// Goals: a result of 4 MB shows in under 0.5 s, and a keystroke in it is handled in
+// well under 10 ms. The toolkit's own area lays the whole line out again on every
+// change: about 0.35 s per MB, for showing and for each keystroke alike.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <memory>
+#include <string>
+
+#include "platform/framework/Controls.h"
+#include "platform/framework/TextArea.h"
+
+namespace {
+
+std::string Base64Line(std::size_t length) {
+  static const char kAlphabet[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string line(length, 'A');
+  std::uint32_t state = 7;
+  for (char& c : line) {
+    state = state * 1103515245u + 12345u;
+    c = kAlphabet[(state >> 16) % 64];
+  }
+  return line;
+}
+
+// A shown area of the main window's text area size.
+template <class Area>
+std::unique_ptr<Area> ShownArea() {
+  auto area = std::make_unique<Area>();
+  area->resize(385, 532);
+  area->setFont(Framework::SystemFont(12));
+  area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  area->show();
+  QApplication::processEvents();
+  return area;
+}
+
+void BM_TextAreaShowLongLine(benchmark::State& state) {
+  const std::string value = Base64Line(static_cast<std::size_t>(state.range(0)));
+  auto area = ShownArea<Framework::TextArea>();
+  for (auto _ : state) {
+    area->SetText(value);
+    benchmark::DoNotOptimize(area->viewport()->grab());
+    state.PauseTiming();
+    area->SetText("");
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_TextAreaShowLongLine)
+    ->Arg(256 << 10)
+    ->Arg(1 << 20)
+    ->Arg(4 << 20)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_TextAreaScrollToEndOfLongLine(benchmark::State& state) {
+  auto area = ShownArea<Framework::TextArea>();
+  area->SetText(Base64Line(static_cast<std::size_t>(state.range(0))));
+  for (auto _ : state) {
+    area->moveCursor(QTextCursor::End);
+    benchmark::DoNotOptimize(area->viewport()->grab());
+    area->moveCursor(QTextCursor::Start);
+    benchmark::DoNotOptimize(area->viewport()->grab());
+  }
+}
+BENCHMARK(BM_TextAreaScrollToEndOfLongLine)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
+
+void BM_TextAreaReadLongLine(benchmark::State& state) {
+  auto area = ShownArea<Framework::TextArea>();
+  area->SetText(Base64Line(static_cast<std::size_t>(state.range(0))));
+  if (state.range(1) != 0) {
+    area->moveCursor(QTextCursor::End);
+    area->insertPlainText("x");  // an edit: the text is read from the document
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(area->Text());
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_TextAreaReadLongLine)
+    ->ArgsProduct({{4 << 20}, {0, 1}})
+    ->ArgNames({"bytes", "edited"})
+    ->Unit(benchmark::kMillisecond);
+
+// One character typed at the end of a shown long line, and the screen painted.
+template <class Area>
+void TypeIntoLongLine(benchmark::State& state, Area* area) {
+  area->moveCursor(QTextCursor::End);
+  for (auto _ : state) {
+    area->insertPlainText("x");
+    benchmark::DoNotOptimize(area->viewport()->grab());
+  }
+}
+
+void BM_TextAreaTypeIntoLongLine(benchmark::State& state) {
+  auto area = ShownArea<Framework::TextArea>();
+  area->SetText(Base64Line(static_cast<std::size_t>(state.range(0))));
+  TypeIntoLongLine(state, area.get());
+}
+BENCHMARK(BM_TextAreaTypeIntoLongLine)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
+
+void BM_PlainTextEditTypeIntoLongLine(benchmark::State& state) {
+  auto area = ShownArea<QPlainTextEdit>();
+  area->setPlainText(QString::fromStdString(Base64Line(static_cast<std::size_t>(state.range(0)))));
+  TypeIntoLongLine(state, area.get());
+}
+BENCHMARK(BM_PlainTextEditTypeIntoLongLine)
+    ->Arg(1 << 20)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+// The toolkit's own area with the line as one block, for comparison.
+void BM_PlainTextEditShowLongLine(benchmark::State& state) {
+  const QString value =
+      QString::fromStdString(Base64Line(static_cast<std::size_t>(state.range(0))));
+  auto area = ShownArea<QPlainTextEdit>();
+  for (auto _ : state) {
+    area->setPlainText(value);
+    benchmark::DoNotOptimize(area->viewport()->grab());
+    state.PauseTiming();
+    area->clear();
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_PlainTextEditShowLongLine)
+    ->Arg(256 << 10)
+    ->Arg(1 << 20)
+    ->Arg(4 << 20)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

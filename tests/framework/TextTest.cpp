@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/framework/Text.h"
+
+namespace {
+
+TEST(Text, Utf8ValidityFollowsTheStandardsBoundaries) {
+  struct Case {
+    std::string bytes;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"", true},
+      {"plain ASCII", true},
+      {std::string("nul\0inside", 10), true},
+      {"\xC2\xA0", true},           // U+00A0
+      {"\xE2\x80\xA8", true},       // U+2028
+      {"\xEF\xBF\xBF", true},       // U+FFFF
+      {"\xF0\x9F\x93\x84", true},   // U+1F4C4
+      {"\xF4\x8F\xBF\xBF", true},   // U+10FFFF, the last code point
+      {"\x80", false},              // continuation without lead
+      {"\xC0\xAF", false},          // overlong "/"
+      {"\xC1\xBF", false},          // overlong
+      {"\xE0\x9F\xBF", false},      // overlong three-byte form
+      {"\xED\xA0\x80", false},      // U+D800, a surrogate
+      {"\xED\xBF\xBF", false},      // U+DFFF
+      {"\xF0\x8F\xBF\xBF", false},  // overlong four-byte form
+      {"\xF4\x90\x80\x80", false},  // above U+10FFFF
+      {"\xF5\x80\x80\x80", false},  // no such lead byte
+      {"\xFF", false},
+      {"\xE2\x80", false},    // cut short at the end
+      {"\xE2\x80 x", false},  // cut short before more text
+      {"ok \xC3\xA9 then \xC3", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Framework::IsValidUtf8(c.bytes), c.valid) << testing::PrintToString(c.bytes);
+}
+
+TEST(Text, BytesThatAreNotUtf8BecomeOneCharacterEach) {
+  const QString shown = Framework::ToQString("\xFF\x41\xC3");
+  ASSERT_EQ(shown.size(), 3);
+  EXPECT_EQ(shown[0].unicode(), 0xFF);
+  EXPECT_EQ(shown[1].unicode(), 0x41);
+  EXPECT_EQ(shown[2].unicode(), 0xC3);
+  EXPECT_EQ(Framework::ToQString("\xC3\xA9").size(), 1);
+}
+
+TEST(Text, Utf8SurvivesTheRoundTrip) {
+  const std::string text = std::string("a\r\n\xC2\xA0\xE2\x80\xA9\xF0\x9F\x93\x84\0z", 14);
+  EXPECT_EQ(Framework::ToStdString(Framework::ToQString(text)), text);
+}
+
+}  // namespace

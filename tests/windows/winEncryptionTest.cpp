@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPalette>
+#include <QTest>
+#include <functional>
+#include <set>
+#include <string>
+
+#include "app/ProgramTesting.h"
+#include "windows/winEncryption.h"
+
+namespace {
+
+class MainWindow : public testing::Test {
+ protected:
+  void SetUp() override {
+    window = ProgramTesting::FreshMainWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  }
+
+  class winEncryption* window = nullptr;
+};
+
+TEST_F(MainWindow, FrameIsTitled800By600AndNotResizable) {
+  EXPECT_EQ(window->windowTitle(), "Zelmora Encryption");
+  EXPECT_EQ(window->ContentArea()->size(), QSize(800, 600));
+  EXPECT_EQ(window->width(), 800);
+  EXPECT_EQ(window->height(), 600 + window->WindowMenuBar()->height());
+  EXPECT_EQ(window->minimumSize(), window->maximumSize());
+  const Qt::WindowFlags flags = window->windowFlags();
+  EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+  EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+  EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+  // The window's own white is switched off: the system's background shows.
+  EXPECT_EQ(window->palette().color(QPalette::Window),
+            QApplication::palette().color(QPalette::Window));
+}
+
+TEST_F(MainWindow, SevenControlsByNameAtTheirPlacesInCreationOrder) {
+  struct Expected {
+    const char* name;
+    std::function<QWidget*()> accessor;
+    QRect geometry;
+    QString text;
+    int size;  // in pixels; 0: the system's default font
+    bool bold;
+  };
+  const Expected expected[] = {
+      {"btnDecrypt", [&] { return window->btnDecrypt(); }, {555, 7, 80, 22}, "Decrypt", 12, true},
+      {"txaDecrypted", [&] { return window->txaDecrypted(); }, {10, 58, 385, 532}, "", 12, false},
+      {"txaEncrypted", [&] { return window->txaEncrypted(); }, {407, 58, 385, 532}, "", 0, false},
+      {"btnEncrypt", [&] { return window->btnEncrypt(); }, {155, 7, 80, 22}, "Encrypt", 12, true},
+      {"popEncryption",
+       [&] { return window->popEncryption(); },
+       {271, 7, 260, 22},
+       "Base64",
+       14,
+       true},
+      {"lblClearString",
+       [&] { return window->lblClearString(); },
+       {10, 34, 136, 20},
+       "Clear String:",
+       14,
+       true},
+      {"lblEncryptedString",
+       [&] { return window->lblEncryptedString(); },
+       {407, 34, 136, 20},
+       "Encrypted String:",
+       14,
+       true},
+  };
+  const QObjectList children = window->ContentArea()->children();
+  ASSERT_EQ(children.size(), 7);
+  for (int i = 0; i < 7; ++i) {
+    const Expected& e = expected[i];
+    SCOPED_TRACE(e.name);
+    QWidget* control = e.accessor();
+    EXPECT_EQ(control->objectName(), e.name);
+    EXPECT_EQ(children[i], control);  // creation order, which is the tab order
+    if (dynamic_cast<QLabel*>(control) != nullptr) {
+      // A label may grow to the right to fit its text in a wider system font.
+      EXPECT_EQ(control->pos(), e.geometry.topLeft());
+      EXPECT_EQ(control->height(), e.geometry.height());
+      EXPECT_GE(control->width(), std::max(e.geometry.width(), control->sizeHint().width()));
+    } else {
+      EXPECT_EQ(control->geometry(), e.geometry);
+    }
+    if (e.size == 0) {
+      EXPECT_EQ(control->font().pointSizeF(), QApplication::font().pointSizeF());
+      EXPECT_EQ(control->font().pixelSize(), QApplication::font().pixelSize());
+    } else {
+      EXPECT_EQ(control->font().pixelSize(), e.size);
+    }
+    EXPECT_EQ(control->font().bold(), e.bold);
+    EXPECT_FALSE(control->font().italic());
+    EXPECT_TRUE(control->isEnabled());
+    EXPECT_TRUE(control->isVisible());
+    EXPECT_TRUE(control->toolTip().isEmpty());
+    // None is reached with Tab; the text areas still take the focus when clicked.
+    const bool textArea = dynamic_cast<Framework::TextArea*>(control) != nullptr;
+    EXPECT_EQ(control->focusPolicy(), textArea ? Qt::ClickFocus : Qt::NoFocus);
+    QString text;
+    if (auto* button = dynamic_cast<QPushButton*>(control)) {
+      text = button->text();
+      EXPECT_FALSE(button->isDefault());
+      EXPECT_FALSE(button->autoDefault());
+    } else if (auto* popup = dynamic_cast<QComboBox*>(control)) {
+      text = popup->currentText();
+    } else if (auto* label = dynamic_cast<QLabel*>(control)) {
+      text = label->text();
+      EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(Qt::black));
+    } else if (auto* area = dynamic_cast<Framework::TextArea*>(control)) {
+      text = QString::fromStdString(area->Text());
+      EXPECT_EQ(area->palette().color(QPalette::Base), QColor(Qt::white));
+      EXPECT_EQ(area->palette().color(QPalette::Text), QColor(Qt::black));
+      EXPECT_EQ(area->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+      EXPECT_EQ(area->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+      EXPECT_FALSE(area->isReadOnly());
+    }
+    EXPECT_EQ(text, e.text);
+  }
+}
+
+TEST_F(MainWindow, StartsWithBase64SelectedBothButtonsEnabledAndNoKeyPair) {
+  const char* const rows[] = {"Base64",
+                              "AES-256",
+                              "RSA-2048",
+                              "Hash256",
+                              "Hash512",
+                              "TwoFish",
+                              "Blowfish (CBC)",
+                              "RC4 (ARC4)",
+                              "Quantum Resistant 512",
+                              "Hybrid Quantum Resistant 1024",
+                              "Bcrypt",
+                              "SHA-256",
+                              "SHA3_256"};
+  Framework::PopupMenu* popup = window->popEncryption();
+  ASSERT_EQ(popup->RowCount(), 13);
+  for (int i = 0; i < 13; ++i) EXPECT_EQ(popup->RowText(i), rows[i]);
+  EXPECT_EQ(popup->SelectedRowIndex(), 0);
+  EXPECT_TRUE(window->btnDecrypt()->isEnabled());
+  EXPECT_TRUE(window->btnEncrypt()->isEnabled());
+  EXPECT_EQ(window->pubKeyApp, "");
+  EXPECT_EQ(window->privKeyApp, "");
+}
+
+TEST_F(MainWindow, DecryptIsDisabledExactlyWhileAOneWayRowIsSelected) {
+  const std::string left = "left\r\n\xC2\xA0";
+  const std::string right = std::string("cipher\0text\xFF", 12);
+  window->txaDecrypted()->SetText(left);
+  window->txaEncrypted()->SetText(right);
+  const std::set<int> oneWay = {3, 4, 10, 11, 12};
+  // Every row after every other, so each is reached from a one-way and a two-way row.
+  for (int from = 0; from < 13; ++from) {
+    for (int to = 0; to < 13; ++to) {
+      if (from == to) continue;
+      window->popEncryption()->SetSelectedRowIndex(from);
+      window->popEncryption()->SetSelectedRowIndex(to);
+      EXPECT_EQ(window->btnDecrypt()->isEnabled(), oneWay.count(to) == 0)
+          << "row " << to << " after " << from;
+      EXPECT_TRUE(window->btnEncrypt()->isEnabled());
+    }
+  }
+  EXPECT_EQ(window->txaDecrypted()->Text(), left);
+  EXPECT_EQ(window->txaEncrypted()->Text(), right);
+  EXPECT_FALSE(window->txaDecrypted()->Edited());
+  EXPECT_FALSE(window->txaEncrypted()->Edited());
+  EXPECT_EQ(window->pubKeyApp, "");
+}
+
+TEST_F(MainWindow, NoRowSelectedLeavesDecryptEnabled) {
+  window->popEncryption()->SetSelectedRowIndex(3);
+  ASSERT_FALSE(window->btnDecrypt()->isEnabled());
+  window->popEncryption()->SetSelectedRowIndex(-1);
+  EXPECT_TRUE(window->btnDecrypt()->isEnabled());
+}
+
+TEST_F(MainWindow, TextAreasHandBackExactlyWhatWasSet) {
+  const std::string values[] = {
+      "cr\rcr",
+      "crlf\r\ncrlf",
+      "u2028\xE2\x80\xA8u2028",
+      "u2029\xE2\x80\xA9u2029",
+      "nbsp\xC2\xA0nbsp",
+      std::string("nul\0nul", 7),
+      std::string("\x93\xFE\0\x80 invalid UTF-8", 18),
+  };
+  for (Framework::TextArea* area : {window->txaDecrypted(), window->txaEncrypted()}) {
+    for (const std::string& value : values) {
+      area->SetText(value);
+      EXPECT_EQ(area->Text(), value)
+          << area->objectName().toStdString() << " " << testing::PrintToString(value);
+    }
+  }
+}
+
+TEST_F(MainWindow, TabInsertsNoTabCharacter) {
+  Framework::TextArea* area = window->txaDecrypted();
+  area->setFocus();
+  QTest::keyClicks(area, "a");
+  QTest::keyClick(area, Qt::Key_Tab);
+  QTest::keyClicks(area, "b");
+  EXPECT_EQ(area->Text().find('\t'), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <string>
+
+#include "platform/framework/Controls.h"
+#include "platform/framework/Menus.h"
+#include "platform/framework/TextArea.h"
+#include "platform/framework/Window.h"
+
+// The main window: the method popup, the clear text on the left, the encoded,
+// encrypted or hashed text on the right, and the application key pair.
+class winEncryption : public Framework::Window {
+ public:
+  winEncryption();
+
+  // The application key pair: the public- and private-key texts, empty until made.
+  std::string pubKeyApp;
+  std::string privKeyApp;
+
+  Framework::PushButton* btnDecrypt() const;
+  Framework::TextArea* txaDecrypted() const;
+  Framework::TextArea* txaEncrypted() const;
+  Framework::PushButton* btnEncrypt() const;
+  Framework::PopupMenu* popEncryption() const;
+  Framework::Label* lblClearString() const;
+  Framework::Label* lblEncryptedString() const;
+
+  // "Decrypt" is enabled exactly while a method with a way back is selected.
+  void popEncryption_SelectionChanged();
+
+  Framework::MenuItem* HelpMenu() const;
+  Framework::MenuItem* HelpLicenseAgreement() const;
+  Framework::MenuItem* HelpAbout() const;
+  Framework::MenuItem* PasswordsMenu() const;
+  Framework::MenuItem* GenerateSecurePassword() const;
+  Framework::MenuItem* ShowKeysMenu() const;
+  Framework::MenuItem* ShowKeysRSA2048() const;
+  Framework::MenuItem* EditMenu() const;
+  Framework::MenuItem* EditSelectAll() const;
+  Framework::MenuItem* EditSeparator2() const;
+  Framework::MenuItem* EditClear() const;
+  Framework::MenuItem* EditPaste() const;
+  Framework::MenuItem* EditCopy() const;
+  Framework::MenuItem* EditCut() const;
+  Framework::MenuItem* EditSeparator1() const;
+  Framework::MenuItem* EditUndo() const;
+  Framework::MenuItem* FileMenu() const;
+  Framework::QuitMenuItem* FileQuit() const;
+
+ protected:
+  void Layout() override;
+  void CreateControls0() override;
+  void Event_Closing() override;
+};
+
+// The live main window, built and shown on first use. The
+// function and class share the name, which -Wshadow would flag.
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
+#endif
+class winEncryption* winEncryption();
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
