@@ -33,20 +33,6 @@ std::int64_t DecimalToInt64(std::string_view text) {
   return value;
 }
 
-void ApplyLabelSettings(Framework::Label* label, Qt::Alignment alignment) {
-  label->setAlignment(alignment | Qt::AlignVCenter);
-  label->setWordWrap(false);
-  label->setTextInteractionFlags(Qt::NoTextInteraction);
-  Framework::SetTabStop(label, false);
-}
-
-void ApplyCheckBoxSettings(Framework::CheckBox* box, const char* caption) {
-  box->setFont(Framework::SystemFont(12, true));
-  box->setText(caption);
-  box->SetValue(true);
-  Framework::SetTabStop(box, false);
-}
-
 }  // namespace
 
 winSecurePassword::winSecurePassword() : Window("winSecurePassword") {}
@@ -66,12 +52,28 @@ void winSecurePassword::Layout() {
 }
 
 void winSecurePassword::CreateControls0() {
-  auto* lengthLabel = AddControl<Framework::Label>("lblLength");
-  Framework::SetTextColor(lengthLabel, kBlack);
-  Place(lengthLabel, {27, 20, 55, 30});
-  lengthLabel->setFont(Framework::SystemFont(12, true));
-  lengthLabel->SetText("Length:");
-  ApplyLabelSettings(lengthLabel, Qt::AlignRight);
+  const auto addLabel = [this](const char* name, const QRect& geometry, const char* caption,
+                               Qt::Alignment alignment) {
+    auto* label = AddControl<Framework::Label>(name);
+    Framework::SetTextColor(label, kBlack);
+    Place(label, geometry);
+    Framework::SetTabStop(label, false);
+    label->setFont(Framework::SystemFont(12, true));
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    label->setWordWrap(false);
+    label->setTextInteractionFlags(Qt::NoTextInteraction);
+    label->SetText(caption);
+  };
+  const auto addCheckBox = [this](const char* name, const QRect& geometry, const char* caption) {
+    auto* box = AddControl<Framework::CheckBox>(name);
+    Place(box, geometry);
+    Framework::SetTabStop(box, false);
+    box->setFont(Framework::SystemFont(12, true));
+    box->setText(caption);
+    box->SetValue(true);
+  };
+
+  addLabel("lblLength", {27, 20, 55, 30}, "Length:", Qt::AlignRight);
 
   auto* length = AddControl<Framework::TextField>("txtLength");
   Framework::SetBackgroundColor(length, kWhite);
@@ -88,21 +90,10 @@ void winSecurePassword::CreateControls0() {
   length->SetText("8");
   length->OnTextChanged(this, &winSecurePassword::txtLength_TextChanged);
 
-  auto* uppercase = AddControl<Framework::CheckBox>("ckbIncludeUppercase");
-  Place(uppercase, {94, 62, 143, 20});
-  ApplyCheckBoxSettings(uppercase, "Include Uppercase");
-
-  auto* lowercase = AddControl<Framework::CheckBox>("ckbIncludeLowercase");
-  Place(lowercase, {249, 62, 143, 20});
-  ApplyCheckBoxSettings(lowercase, "Include Lowercase");
-
-  auto* numbers = AddControl<Framework::CheckBox>("ckbIncludeNumbers");
-  Place(numbers, {94, 94, 143, 20});
-  ApplyCheckBoxSettings(numbers, "Include Numbers");
-
-  auto* special = AddControl<Framework::CheckBox>("ckbIncludeSpecial");
-  Place(special, {249, 94, 177, 20});
-  ApplyCheckBoxSettings(special, "Include Special Characters");
+  addCheckBox("ckbIncludeUppercase", {94, 62, 143, 20}, "Include Uppercase");
+  addCheckBox("ckbIncludeLowercase", {249, 62, 143, 20}, "Include Lowercase");
+  addCheckBox("ckbIncludeNumbers", {94, 94, 143, 20}, "Include Numbers");
+  addCheckBox("ckbIncludeSpecial", {249, 94, 177, 20}, "Include Special Characters");
 
   auto* generate = AddControl<Framework::PushButton>("btnGenerate");
   Place(generate, {183, 139, 80, 30});
@@ -111,12 +102,7 @@ void winSecurePassword::CreateControls0() {
   generate->setText("Generate");
   generate->OnPressed(this, &winSecurePassword::btnGenerate_Pressed);
 
-  auto* passwordLabel = AddControl<Framework::Label>("lblPassword");
-  Framework::SetTextColor(passwordLabel, kBlack);
-  Place(passwordLabel, {27, 169, 68, 30});
-  passwordLabel->setFont(Framework::SystemFont(12, true));
-  passwordLabel->SetText("Password:");
-  ApplyLabelSettings(passwordLabel, Qt::AlignLeft);
+  addLabel("lblPassword", {27, 169, 68, 30}, "Password:", Qt::AlignLeft);
 
   auto* password = AddControl<Framework::TextArea>("txaPassword");
   Framework::SetBackgroundColor(password, kWhite);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/ProgramTesting.h"
+#include "support/ControlChecks.h"
 #include "support/GuiTesting.h"
 #include "windows/winEncryption.h"
 #include "windows/winSecurePassword.h"
@@ -82,11 +83,7 @@ TEST_F(PasswordWindow, FrameIsTitled446By470AndNotResizable) {
   EXPECT_EQ(window->windowTitle(), "Zelmora Encryption - Generate Secure Password");
   EXPECT_EQ(window->ContentArea()->size(), QSize(446, 470));
   EXPECT_EQ(window->size(), QSize(446, 470));  // no menu bar
-  EXPECT_EQ(window->minimumSize(), window->maximumSize());
-  const Qt::WindowFlags flags = window->windowFlags();
-  EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
-  EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
-  EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+  ControlChecks::ExpectFixedWithCloseAndMinimiseBoxes(window);
   EXPECT_EQ(window->Settings().placement, Framework::Placement::ParentWindow);
   EXPECT_EQ(window->palette().color(QPalette::Window),
             QApplication::palette().color(QPalette::Window));
@@ -135,27 +132,9 @@ TEST_F(PasswordWindow, NineControlsByNameAtTheirPlacesInCreationOrder) {
     QWidget* control = e.accessor();
     EXPECT_EQ(control->objectName(), e.name);
     EXPECT_EQ(children[i], control);  // creation order, which is the tab order
-    auto* label = dynamic_cast<QLabel*>(control);
-    if (label != nullptr) {
-      // A label may grow to the right to fit its text in a wider system font.
-      EXPECT_EQ(control->pos(), e.geometry.topLeft());
-      EXPECT_EQ(control->height(), e.geometry.height());
-      EXPECT_GE(control->width(), e.geometry.width());
-    } else {
-      EXPECT_EQ(control->geometry(), e.geometry);
-    }
-    if (e.size == 0) {
-      EXPECT_EQ(control->font().pointSizeF(), QApplication::font().pointSizeF());
-      EXPECT_EQ(control->font().pixelSize(), QApplication::font().pixelSize());
-    } else {
-      EXPECT_EQ(control->font().pixelSize(), e.size);
-    }
-    EXPECT_TRUE(control->font().bold());
-    EXPECT_FALSE(control->font().italic());
+    ControlChecks::ExpectPlacedAndLettered(control, e.geometry, e.size, true);
     EXPECT_FALSE(control->font().underline());
-    EXPECT_TRUE(control->isEnabled());
-    EXPECT_TRUE(control->isVisible());
-    EXPECT_TRUE(control->toolTip().isEmpty());
+    auto* label = dynamic_cast<QLabel*>(control);
 
     // None is reached with Tab; the text controls still take the focus when clicked.
     const bool takesText = dynamic_cast<QLineEdit*>(control) != nullptr ||
