@@ -118,4 +118,6 @@ void TextField::OnTextChanged(QObject* context, std::function<void()> handler) {
   });
 }
 
+CheckBox::CheckBox(QWidget* parent) : QCheckBox(parent) {}
+
 }  // namespace Framework

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFont>
 #include <QLabel>
@@ -97,6 +98,15 @@ class TextField : public QLineEdit {
   void OnTextChanged(W* window, void (W::*handler)()) {
     OnTextChanged(window, [window, handler] { (window->*handler)(); });
   }
+};
+
+// A check box with a caption; its value is whether it is ticked.
+class CheckBox : public QCheckBox {
+ public:
+  explicit CheckBox(QWidget* parent = nullptr);
+
+  bool Value() const { return isChecked(); }
+  void SetValue(bool ticked) { setChecked(ticked); }
 };
 
 }  // namespace Framework

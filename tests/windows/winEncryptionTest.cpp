@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/ProgramTesting.h"
+#include "support/ControlChecks.h"
 #include "windows/winEncryption.h"
 
 namespace {
@@ -27,11 +28,7 @@ TEST_F(MainWindow, FrameIsTitled800By600AndNotResizable) {
   EXPECT_EQ(window->ContentArea()->size(), QSize(800, 600));
   EXPECT_EQ(window->width(), 800);
   EXPECT_EQ(window->height(), 600 + window->WindowMenuBar()->height());
-  EXPECT_EQ(window->minimumSize(), window->maximumSize());
-  const Qt::WindowFlags flags = window->windowFlags();
-  EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
-  EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
-  EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+  ControlChecks::ExpectFixedWithCloseAndMinimiseBoxes(window);
   // The window's own white is switched off: the system's background shows.
   EXPECT_EQ(window->palette().color(QPalette::Window),
             QApplication::palette().color(QPalette::Window));
@@ -78,25 +75,7 @@ TEST_F(MainWindow, SevenControlsByNameAtTheirPlacesInCreationOrder) {
     QWidget* control = e.accessor();
     EXPECT_EQ(control->objectName(), e.name);
     EXPECT_EQ(children[i], control);  // creation order, which is the tab order
-    if (dynamic_cast<QLabel*>(control) != nullptr) {
-      // A label may grow to the right to fit its text in a wider system font.
-      EXPECT_EQ(control->pos(), e.geometry.topLeft());
-      EXPECT_EQ(control->height(), e.geometry.height());
-      EXPECT_GE(control->width(), std::max(e.geometry.width(), control->sizeHint().width()));
-    } else {
-      EXPECT_EQ(control->geometry(), e.geometry);
-    }
-    if (e.size == 0) {
-      EXPECT_EQ(control->font().pointSizeF(), QApplication::font().pointSizeF());
-      EXPECT_EQ(control->font().pixelSize(), QApplication::font().pixelSize());
-    } else {
-      EXPECT_EQ(control->font().pixelSize(), e.size);
-    }
-    EXPECT_EQ(control->font().bold(), e.bold);
-    EXPECT_FALSE(control->font().italic());
-    EXPECT_TRUE(control->isEnabled());
-    EXPECT_TRUE(control->isVisible());
-    EXPECT_TRUE(control->toolTip().isEmpty());
+    ControlChecks::ExpectPlacedAndLettered(control, e.geometry, e.size, e.bold);
     // None is reached with Tab; the text areas still take the focus when clicked.
     const bool textArea = dynamic_cast<Framework::TextArea*>(control) != nullptr;
     EXPECT_EQ(control->focusPolicy(), textArea ? Qt::ClickFocus : Qt::NoFocus);

@@ -1,0 +1,180 @@
+#include "windows/winSecurePassword.h"
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+
+#include "string_encryption/StringEncryption.h"
+
+namespace {
+
+const Framework::ColorGroup kWhite = Framework::ColorGroup::Of(QColor(255, 255, 255));
+const Framework::ColorGroup kBlack = Framework::ColorGroup::Of(QColor(0, 0, 0));
+
+// Whether a character reads as a number on its own: the ten ASCII digits, nothing
+// else (no sign, separator or digit of another script).
+bool IsNumeric(QChar character) {
+  return character >= u'0' && character <= u'9';
+}
+
+// The number that the digits at the start of the text spell, leading zeros ignored,
+// 0 for none. A number beyond the 64-bit range reads as the largest one, so that a
+// length far too long is refused as such instead of wrapping round to another one.
+std::int64_t DecimalToInt64(std::string_view text) {
+  constexpr std::int64_t kLargest = std::numeric_limits<std::int64_t>::max();
+  std::int64_t value = 0;
+  for (const char character : text) {
+    if (character < '0' || character > '9') break;
+    const int digit = character - '0';
+    if (value > (kLargest - digit) / 10) return kLargest;
+    value = value * 10 + digit;
+  }
+  return value;
+}
+
+}  // namespace
+
+winSecurePassword::winSecurePassword() : Window("winSecurePassword") {}
+
+void winSecurePassword::Layout() {
+  SetBackgroundColor(kWhite);
+  ApplySettings({
+      .size = {446, 470},
+      .title = "Zelmora Encryption - Generate Secure Password",
+      .resizable = false,
+      .closeBox = true,
+      .minimizeBox = true,
+      .maximizeBox = false,
+      .placement = Framework::Placement::ParentWindow,
+      .visible = true,
+  });
+}
+
+void winSecurePassword::CreateControls0() {
+  const auto addLabel = [this](const char* name, const QRect& geometry, const char* caption,
+                               Qt::Alignment alignment) {
+    auto* label = AddControl<Framework::Label>(name);
+    Framework::SetTextColor(label, kBlack);
+    Place(label, geometry);
+    Framework::SetTabStop(label, false);
+    label->setFont(Framework::SystemFont(12, true));
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    label->setWordWrap(false);
+    label->setTextInteractionFlags(Qt::NoTextInteraction);
+    label->SetText(caption);
+  };
+  const auto addCheckBox = [this](const char* name, const QRect& geometry, const char* caption) {
+    auto* box = AddControl<Framework::CheckBox>(name);
+    Place(box, geometry);
+    Framework::SetTabStop(box, false);
+    box->setFont(Framework::SystemFont(12, true));
+    box->setText(caption);
+    box->SetValue(true);
+  };
+
+  addLabel("lblLength", {27, 20, 55, 30}, "Length:", Qt::AlignRight);
+
+  auto* length = AddControl<Framework::TextField>("txtLength");
+  Framework::SetBackgroundColor(length, kWhite);
+  Framework::SetTextColor(length, kBlack);
+  Place(length, {94, 20, 80, 30});
+  Framework::SetTabStop(length, false);
+  length->setFont(Framework::SystemFont(14, true));
+  length->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+  length->setFrame(true);
+  length->setEchoMode(QLineEdit::Normal);
+  length->setReadOnly(false);
+  // The toolkit would otherwise stop at 32767 characters.
+  length->setMaxLength(std::numeric_limits<int>::max());
+  length->SetText("8");
+  length->OnTextChanged(this, &winSecurePassword::txtLength_TextChanged);
+
+  addCheckBox("ckbIncludeUppercase", {94, 62, 143, 20}, "Include Uppercase");
+  addCheckBox("ckbIncludeLowercase", {249, 62, 143, 20}, "Include Lowercase");
+  addCheckBox("ckbIncludeNumbers", {94, 94, 143, 20}, "Include Numbers");
+  addCheckBox("ckbIncludeSpecial", {249, 94, 177, 20}, "Include Special Characters");
+
+  auto* generate = AddControl<Framework::PushButton>("btnGenerate");
+  Place(generate, {183, 139, 80, 30});
+  Framework::SetTabStop(generate, false);
+  generate->setFont(Framework::SystemFont(0, true));
+  generate->setText("Generate");
+  generate->OnPressed(this, &winSecurePassword::btnGenerate_Pressed);
+
+  addLabel("lblPassword", {27, 169, 68, 30}, "Password:", Qt::AlignLeft);
+
+  auto* password = AddControl<Framework::TextArea>("txaPassword");
+  Framework::SetBackgroundColor(password, kWhite);
+  Framework::SetTextColor(password, kBlack);
+  Place(password, {27, 196, 399, 254});
+  password->setFont(Framework::SystemFont(14, true));
+  password->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  password->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  password->setReadOnly(false);
+  password->setTabChangesFocus(true);
+  password->HideSelectionWithoutFocus();
+  Framework::SetTabStop(password, false);
+}
+
+void winSecurePassword::txtLength_TextChanged() {
+  Framework::TextField* field = txtLength();
+  const QString text = field->text();
+  const int caret = field->cursorPosition();
+  QString filtered;
+  int removedBeforeCaret = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (IsNumeric(text[i])) {
+      filtered += text[i];
+    } else if (i < caret) {
+      ++removedBeforeCaret;
+    }
+  }
+  if (filtered == text) return;
+  // Raises the event again; that run finds nothing left to remove.
+  field->setText(filtered);
+  field->setCursorPosition(caret - removedBeforeCaret);
+}
+
+void winSecurePassword::btnGenerate_Pressed() {
+  const std::int64_t length = DecimalToInt64(txtLength()->Text());
+  const bool includeUppercase = ckbIncludeUppercase()->Value();
+  const bool includeLowercase = ckbIncludeLowercase()->Value();
+  const bool includeNumbers = ckbIncludeNumbers()->Value();
+  const bool includeSpecial = ckbIncludeSpecial()->Value();
+  // An error leaves the last password standing.
+  txaPassword()->SetText(StringEncryption::GenerateSecurePassword(
+      length, includeUppercase, includeLowercase, includeNumbers, includeSpecial));
+}
+
+Framework::Label* winSecurePassword::lblLength() const {
+  return Control<Framework::Label>("lblLength");
+}
+Framework::TextField* winSecurePassword::txtLength() const {
+  return Control<Framework::TextField>("txtLength");
+}
+Framework::CheckBox* winSecurePassword::ckbIncludeUppercase() const {
+  return Control<Framework::CheckBox>("ckbIncludeUppercase");
+}
+Framework::CheckBox* winSecurePassword::ckbIncludeLowercase() const {
+  return Control<Framework::CheckBox>("ckbIncludeLowercase");
+}
+Framework::CheckBox* winSecurePassword::ckbIncludeNumbers() const {
+  return Control<Framework::CheckBox>("ckbIncludeNumbers");
+}
+Framework::CheckBox* winSecurePassword::ckbIncludeSpecial() const {
+  return Control<Framework::CheckBox>("ckbIncludeSpecial");
+}
+Framework::PushButton* winSecurePassword::btnGenerate() const {
+  return Control<Framework::PushButton>("btnGenerate");
+}
+Framework::Label* winSecurePassword::lblPassword() const {
+  return Control<Framework::Label>("lblPassword");
+}
+Framework::TextArea* winSecurePassword::txaPassword() const {
+  return Control<Framework::TextArea>("txaPassword");
+}
+
+class winSecurePassword* winSecurePassword() {
+  return Framework::ImplicitInstance<class winSecurePassword>();
+}
