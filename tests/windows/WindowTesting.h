@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QRect>
@@ -29,6 +31,14 @@ inline bool IsCentredOnTheMainScreen(const QWidget* window) {
   const QPoint offset =
       frame.center() - QGuiApplication::primaryScreen()->availableGeometry().center();
   return std::abs(offset.x()) <= slack && std::abs(offset.y()) <= slack;
+}
+
+// A window without a close, a minimise or a maximise box.
+inline void ExpectNoBoxes(const QWidget* window) {
+  const Qt::WindowFlags flags = window->windowFlags();
+  EXPECT_FALSE(flags.testFlag(Qt::WindowCloseButtonHint));
+  EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+  EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
 }
 
 // The top-level widgets of class W, shown or hidden.

@@ -6,7 +6,6 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "app/Settings.h"
 #include "platform/framework/Services.h"
 #include "platform/framework/Text.h"
+#include "support/ControlChecks.h"
 #include "support/GuiTesting.h"
 #include "windows/DonatePayPal.h"
 #include "windows/WindowTesting.h"
@@ -115,10 +115,7 @@ TEST_F(AboutBox, IsBuiltHiddenAsAFixed234By398BoxWithoutBoxesCentredWhenShown) {
   EXPECT_EQ(box->windowTitle(), "About");
   EXPECT_EQ(box->ContentArea()->size(), QSize(234, 398));
   EXPECT_EQ(box->WindowMenuBar(), nullptr);
-  const Qt::WindowFlags flags = box->windowFlags();
-  EXPECT_FALSE(flags.testFlag(Qt::WindowCloseButtonHint));
-  EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
-  EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+  WindowTesting::ExpectNoBoxes(box);
   EXPECT_EQ(box->palette().color(QPalette::Window),
             QApplication::palette().color(QPalette::Window));
 
@@ -131,9 +128,11 @@ TEST_F(AboutBox, IsBuiltHiddenAsAFixed234By398BoxWithoutBoxesCentredWhenShown) {
 
 TEST_F(AboutBox, SevenControlsByNameAtTheirPlacesInTabOrder) {
   class winAbout* box = winAbout();
+  box->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
   struct Expected {
     const char* name;
-    std::function<QWidget*()> accessor;
+    QWidget* control;  // as its accessor finds it
     QRect geometry;
     int size;  // in pixels; 0: the system's default font
     bool bold;
@@ -141,31 +140,13 @@ TEST_F(AboutBox, SevenControlsByNameAtTheirPlacesInTabOrder) {
     bool tabStop;
   };
   const Expected expected[] = {
-      {"lblProgramName",
-       [&] { return box->lblProgramName(); },
-       {10, 7, 212, 35},
-       20,
-       false,
-       false,
-       false},
-      {"lblVersionNumber",
-       [&] { return box->lblVersionNumber(); },
-       {10, 54, 212, 27},
-       16,
-       false,
-       false,
-       false},
-      {"lblCopywrite",
-       [&] { return box->lblCopywrite(); },
-       {10, 93, 212, 59},
-       12,
-       false,
-       false,
-       false},
-      {"Button1", [&] { return box->Button1(); }, {81, 356, 80, 22}, 12, true, false, true},
-      {"lblLink", [&] { return Link(box); }, {20, 198, 200, 20}, 0, false, true, false},
-      {"imgDonate", [&] { return box->imgDonate(); }, {24, 239, 190, 105}, -1, false, false, true},
-      {"btnLicense", [&] { return box->btnLicense(); }, {52, 164, 130, 22}, 12, true, false, true},
+      {"lblProgramName", box->lblProgramName(), {10, 7, 212, 35}, 20, false, false, false},
+      {"lblVersionNumber", box->lblVersionNumber(), {10, 54, 212, 27}, 16, false, false, false},
+      {"lblCopywrite", box->lblCopywrite(), {10, 93, 212, 59}, 12, false, false, false},
+      {"Button1", box->Button1(), {81, 356, 80, 22}, 12, true, false, true},
+      {"lblLink", Link(box), {20, 198, 200, 20}, 0, false, true, false},
+      {"imgDonate", box->imgDonate(), {24, 239, 190, 105}, 0, false, false, true},
+      {"btnLicense", box->btnLicense(), {52, 164, 130, 22}, 12, true, false, true},
   };
   const QObjectList children = box->ContentArea()->children();
   ASSERT_EQ(children.size(), 7);
@@ -173,42 +154,24 @@ TEST_F(AboutBox, SevenControlsByNameAtTheirPlacesInTabOrder) {
   for (int i = 0; i < 7; ++i) {
     const Expected& e = expected[i];
     SCOPED_TRACE(e.name);
-    QWidget* control = e.accessor();
-    EXPECT_EQ(control->objectName(), e.name);
-    EXPECT_EQ(children[i], control);  // creation order
-    EXPECT_TRUE(control->isEnabled());
-    EXPECT_TRUE(control->isVisibleTo(box));
-    EXPECT_TRUE(control->toolTip().isEmpty());
-    EXPECT_EQ(control->focusPolicy(), e.tabStop ? Qt::StrongFocus : Qt::NoFocus);
+    EXPECT_EQ(e.control->objectName(), e.name);
+    EXPECT_EQ(children[i], e.control);  // creation order
+    ControlChecks::ExpectPlacedAndLettered(e.control, e.geometry, e.size, e.bold);
+    EXPECT_EQ(e.control->font().underline(), e.underline);
+    EXPECT_EQ(e.control->focusPolicy(), e.tabStop ? Qt::StrongFocus : Qt::NoFocus);
     if (e.tabStop) {
       // Tab moves on in creation order.
       if (previousStop != nullptr) {
-        EXPECT_EQ(NextTabStop(previousStop), control);
+        EXPECT_EQ(NextTabStop(previousStop), e.control);
       }
-      previousStop = control;
+      previousStop = e.control;
     }
-    if (auto* label = dynamic_cast<QLabel*>(control)) {
-      // A one-line label may grow to the right to fit its text.
-      EXPECT_EQ(control->pos(), e.geometry.topLeft());
-      EXPECT_EQ(control->height(), e.geometry.height());
-      EXPECT_GE(control->width(), e.geometry.width());
+    if (auto* label = dynamic_cast<QLabel*>(e.control)) {
       EXPECT_EQ(label->wordWrap(), e.name == std::string("lblCopywrite"));
       EXPECT_EQ(label->textInteractionFlags(), Qt::NoTextInteraction);
       const QColor text = e.underline ? QColor(0, 0, 255) : QColor(0, 0, 0);
       EXPECT_EQ(label->palette().color(QPalette::WindowText), text);
-    } else {
-      EXPECT_EQ(control->geometry(), e.geometry);
     }
-    if (e.size < 0) continue;
-    if (e.size == 0) {
-      EXPECT_EQ(control->font().pointSizeF(), QApplication::font().pointSizeF());
-      EXPECT_EQ(control->font().pixelSize(), QApplication::font().pixelSize());
-    } else {
-      EXPECT_EQ(control->font().pixelSize(), e.size);
-    }
-    EXPECT_EQ(control->font().bold(), e.bold);
-    EXPECT_EQ(control->font().underline(), e.underline);
-    EXPECT_FALSE(control->font().italic());
   }
   EXPECT_EQ(box->Button1()->text(), "OK");
   EXPECT_EQ(box->btnLicense()->text(), "License Agreement");

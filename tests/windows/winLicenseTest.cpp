@@ -13,6 +13,7 @@
 #include "app/ProgramTesting.h"
 #include "app/Settings.h"
 #include "platform/framework/Text.h"
+#include "support/ControlChecks.h"
 #include "support/GuiTesting.h"
 #include "windows/WindowTesting.h"
 #include "windows/winLicense.h"
@@ -90,10 +91,7 @@ TEST_F(LicenceWindow, IsAResizable600By576WindowWithoutBoxesShownCentred) {
   EXPECT_EQ(window->WindowMenuBar(), nullptr);
   EXPECT_EQ(window->ContentArea()->minimumSize(), QSize(64, 64));
   EXPECT_EQ(window->ContentArea()->maximumSize(), QSize(32000, 32000));
-  const Qt::WindowFlags flags = window->windowFlags();
-  EXPECT_FALSE(flags.testFlag(Qt::WindowCloseButtonHint));
-  EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
-  EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+  WindowTesting::ExpectNoBoxes(window);
   EXPECT_EQ(window->palette().color(QPalette::Window),
             QApplication::palette().color(QPalette::Window));
   EXPECT_TRUE(WindowTesting::IsCentredOnTheMainScreen(window));
@@ -107,10 +105,7 @@ TEST_F(LicenceWindow, TheTextAreaAndTheLightGreenOkButton) {
   Framework::TextArea* area = window->txtLicense();
   EXPECT_EQ(children[0], area);
   EXPECT_EQ(area->objectName(), "txtLicense");
-  EXPECT_EQ(area->geometry(), QRect(0, 0, 600, 537));
-  EXPECT_EQ(area->font().pixelSize(), 14);
-  EXPECT_FALSE(area->font().bold());
-  EXPECT_FALSE(area->font().italic());
+  ControlChecks::ExpectPlacedAndLettered(area, {0, 0, 600, 537}, 14, false);
   EXPECT_EQ(area->palette().color(QPalette::Base), QColor(Qt::white));
   EXPECT_EQ(area->palette().color(QPalette::Text), QColor(Qt::black));
   EXPECT_EQ(area->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
@@ -122,11 +117,9 @@ TEST_F(LicenceWindow, TheTextAreaAndTheLightGreenOkButton) {
   Framework::BevelButton* ok = window->btnOK();
   EXPECT_EQ(children[1], ok);
   EXPECT_EQ(ok->objectName(), "btnOK");
-  EXPECT_EQ(ok->geometry(), QRect(505, 543, 84, 24));
-  EXPECT_EQ(ok->Caption(), "OK");
+  ControlChecks::ExpectPlacedAndLettered(ok, {505, 543, 84, 24}, 15, true);
   EXPECT_EQ(ok->font().family(), "Consolas");
-  EXPECT_EQ(ok->font().pixelSize(), 15);
-  EXPECT_TRUE(ok->font().bold());
+  EXPECT_EQ(ok->Caption(), "OK");
   EXPECT_TRUE(ok->HasBackgroundColor());
   EXPECT_EQ(ok->BackgroundColor().light, QColor(0x80, 0xFF, 0x80));
   EXPECT_EQ(ok->BackgroundColor().dark, QColor(0x80, 0xFF, 0x80));
