@@ -12,6 +12,13 @@ namespace Framework {
 // above U+10FFFF, no sequence cut short.
 bool IsValidUtf8(std::string_view bytes);
 
+// The platform line ending: CR LF on Windows, LF elsewhere.
+#if defined(_WIN32)
+inline constexpr std::string_view kEndOfLine = "\r\n";
+#else
+inline constexpr std::string_view kEndOfLine = "\n";
+#endif
+
 // UTF-8 text as a QString; bytes that are not UTF-8 become one character per byte
 // (Latin-1), so that every byte stays visible.
 QString ToQString(std::string_view bytes);

@@ -1,0 +1,352 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPalette>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+#include "app/ProgramName.h"
+#include "app/ProgramTesting.h"
+#include "app/Settings.h"
+#include "platform/framework/Services.h"
+#include "platform/framework/Text.h"
+#include "support/ControlChecks.h"
+#include "support/GuiTesting.h"
+#include "windows/DonatePayPal.h"
+#include "windows/WindowTesting.h"
+#include "windows/winAbout.h"
+#include "windows/winLicense.h"
+
+namespace {
+
+using GuiTesting::ErrorRecorder;
+using GuiTesting::HandlerTrace;
+using GuiTesting::MessageBoxRecorder;
+using GuiTesting::ProcessDeferredDeletes;
+using WindowTesting::TimesRun;
+
+// Each test starts with no About box, no licence window, a resource folder of its
+// own and no donation picture found yet; addresses are recorded, never opened.
+class AboutBox : public testing::Test {
+ protected:
+  void SetUp() override {
+    ProgramTesting::FreshMainWindow();
+    ASSERT_TRUE(resources.isValid());
+    Framework::SetResourceFolder(resources.path());
+    ForgetDonatePayPal();
+    previousOpener_ = Framework::SetAddressOpener([this](const std::string& address) {
+      opened.push_back(address);
+      return openerAnswer;
+    });
+  }
+  void TearDown() override {
+    Framework::SetAddressOpener(previousOpener_);
+    Framework::SetResourceFolder({});
+    ForgetDonatePayPal();
+    ProgramTesting::FreshMainWindow();
+  }
+
+  // A picture of four coloured quarters: red, green over blue, yellow.
+  void WriteDonationPicture(QSize size) {
+    QImage picture(size, QImage::Format_ARGB32);
+    const int halfWidth = size.width() / 2;
+    const int halfHeight = size.height() / 2;
+    for (int y = 0; y < size.height(); ++y) {
+      for (int x = 0; x < size.width(); ++x) {
+        const bool right = x >= halfWidth;
+        const bool bottom = y >= halfHeight;
+        picture.setPixelColor(
+            x, y, bottom ? (right ? Qt::yellow : Qt::blue) : (right ? Qt::green : Qt::red));
+      }
+    }
+    ASSERT_TRUE(picture.save(resources.filePath("DonatePayPal.png")));
+  }
+
+  // A box built now and closed (which the program never does) leaves the next use
+  // to build a new one.
+  static void CloseBox(class winAbout* box) {
+    box->close();
+    ProcessDeferredDeletes();
+  }
+
+  static Framework::Label* Link(const class winAbout* box) {
+    return box->Control<Framework::Label>("lblLink");
+  }
+
+  static std::string TextOf(const QLabel* label) { return label->text().toStdString(); }
+
+  QTemporaryDir resources;
+  std::vector<std::string> opened;
+  bool openerAnswer = true;
+  ErrorRecorder errors;
+  MessageBoxRecorder boxes;
+
+ private:
+  Framework::AddressOpener previousOpener_;
+};
+
+// The picture shows its four quarters over the viewer's four quarters.
+void ExpectQuartersFill(const QImage& shown) {
+  const int w = shown.width();
+  const int h = shown.height();
+  EXPECT_EQ(shown.pixelColor(w / 4, h / 4), QColor(Qt::red));
+  EXPECT_EQ(shown.pixelColor(3 * w / 4, h / 4), QColor(Qt::green));
+  EXPECT_EQ(shown.pixelColor(w / 4, 3 * h / 4), QColor(Qt::blue));
+  EXPECT_EQ(shown.pixelColor(3 * w / 4, 3 * h / 4), QColor(Qt::yellow));
+  EXPECT_EQ(shown.pixelColor(0, 0), QColor(Qt::red));
+  EXPECT_EQ(shown.pixelColor(w - 1, h - 1), QColor(Qt::yellow));
+}
+
+// The control that Tab moves on to from this one.
+QWidget* NextTabStop(QWidget* from) {
+  QWidget* next = from->nextInFocusChain();
+  while (next != from && (next->focusPolicy() & Qt::TabFocus) == 0) next = next->nextInFocusChain();
+  return next;
+}
+
+TEST_F(AboutBox, IsBuiltHiddenAsAFixed234By398BoxWithoutBoxesCentredWhenShown) {
+  class winAbout* box = winAbout();
+  EXPECT_FALSE(box->isVisible());
+  EXPECT_EQ(box->windowTitle(), "About");
+  EXPECT_EQ(box->ContentArea()->size(), QSize(234, 398));
+  EXPECT_EQ(box->WindowMenuBar(), nullptr);
+  WindowTesting::ExpectNoBoxes(box);
+  EXPECT_EQ(box->palette().color(QPalette::Window),
+            QApplication::palette().color(QPalette::Window));
+
+  box->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+  EXPECT_TRUE(WindowTesting::IsCentredOnTheMainScreen(box));
+  EXPECT_EQ(box->size(), QSize(234, 398));
+  EXPECT_EQ(box->minimumSize(), box->maximumSize());
+}
+
+TEST_F(AboutBox, SevenControlsByNameAtTheirPlacesInTabOrder) {
+  class winAbout* box = winAbout();
+  box->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+  struct Expected {
+    const char* name;
+    QWidget* control;  // as its accessor finds it
+    QRect geometry;
+    int size;  // in pixels; 0: the system's default font
+    bool bold;
+    bool underline;
+    bool tabStop;
+  };
+  const Expected expected[] = {
+      {"lblProgramName", box->lblProgramName(), {10, 7, 212, 35}, 20, false, false, false},
+      {"lblVersionNumber", box->lblVersionNumber(), {10, 54, 212, 27}, 16, false, false, false},
+      {"lblCopywrite", box->lblCopywrite(), {10, 93, 212, 59}, 12, false, false, false},
+      {"Button1", box->Button1(), {81, 356, 80, 22}, 12, true, false, true},
+      {"lblLink", Link(box), {20, 198, 200, 20}, 0, false, true, false},
+      {"imgDonate", box->imgDonate(), {24, 239, 190, 105}, 0, false, false, true},
+      {"btnLicense", box->btnLicense(), {52, 164, 130, 22}, 12, true, false, true},
+  };
+  const QObjectList children = box->ContentArea()->children();
+  ASSERT_EQ(children.size(), 7);
+  QWidget* previousStop = nullptr;
+  for (int i = 0; i < 7; ++i) {
+    const Expected& e = expected[i];
+    SCOPED_TRACE(e.name);
+    EXPECT_EQ(e.control->objectName(), e.name);
+    EXPECT_EQ(children[i], e.control);  // creation order
+    ControlChecks::ExpectPlacedAndLettered(e.control, e.geometry, e.size, e.bold);
+    EXPECT_EQ(e.control->font().underline(), e.underline);
+    EXPECT_EQ(e.control->focusPolicy(), e.tabStop ? Qt::StrongFocus : Qt::NoFocus);
+    if (e.tabStop) {
+      // Tab moves on in creation order.
+      if (previousStop != nullptr) {
+        EXPECT_EQ(NextTabStop(previousStop), e.control);
+      }
+      previousStop = e.control;
+    }
+    if (auto* label = dynamic_cast<QLabel*>(e.control)) {
+      EXPECT_EQ(label->wordWrap(), e.name == std::string("lblCopywrite"));
+      EXPECT_EQ(label->textInteractionFlags(), Qt::NoTextInteraction);
+      const QColor text = e.underline ? QColor(0, 0, 255) : QColor(0, 0, 0);
+      EXPECT_EQ(label->palette().color(QPalette::WindowText), text);
+    }
+  }
+  EXPECT_EQ(box->Button1()->text(), "OK");
+  EXPECT_EQ(box->btnLicense()->text(), "License Agreement");
+  EXPECT_EQ(TextOf(Link(box)), Settings::MakerWebDomain());
+  // Only one button of a window can be the default one: "OK".
+  EXPECT_TRUE(box->Button1()->isDefault());
+  EXPECT_FALSE(box->btnLicense()->isDefault());
+}
+
+TEST_F(AboutBox, OpeningFillsNameVersionAndAuthorshipOnceAndOkOnlyHides) {
+  HandlerTrace trace;
+  class winAbout* box = winAbout();
+  EXPECT_EQ(TimesRun(trace.names, "winAbout.Event_Opening"), 1);
+
+  EXPECT_EQ(TextOf(box->lblProgramName()), ProgramNameOf(App()->ExecutableDisplayName()));
+  EXPECT_EQ(TextOf(box->lblVersionNumber()), "1.6.0");
+  const std::string eol(Framework::kEndOfLine);
+  const std::string author = Settings::AuthorName();
+  const std::string copywrite = TextOf(box->lblCopywrite());
+  EXPECT_EQ(copywrite, "Written by: " + author + eol + "Copywrite: " + Settings::ReleaseDate() +
+                           eol + "Copywrite by: " + author);
+  std::size_t lineEndings = 0;
+  for (std::size_t at = copywrite.find(eol); at != std::string::npos;
+       at = copywrite.find(eol, at + eol.size())) {
+    ++lineEndings;
+  }
+  EXPECT_EQ(lineEndings, 2u);
+  EXPECT_FALSE(copywrite.ends_with(eol));
+#if !defined(_WIN32)
+  EXPECT_EQ(copywrite.find('\r'), std::string::npos);
+#endif
+
+  box->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+  QPointer<class winAbout> shown = box;
+  QTest::mouseClick(box->Button1(), Qt::LeftButton);
+  ProcessDeferredDeletes();
+  ASSERT_FALSE(shown.isNull());
+  EXPECT_FALSE(box->isVisible());
+
+  EXPECT_EQ(winAbout(), box);
+  box->show();
+  EXPECT_TRUE(box->isVisible());
+  EXPECT_EQ(TextOf(box->lblVersionNumber()), "1.6.0");
+  EXPECT_EQ(TextOf(box->lblCopywrite()), copywrite);
+  EXPECT_EQ(TimesRun(trace.names, "winAbout.Event_Opening"), 1);
+  EXPECT_EQ(WindowTesting::CountOf<class winAbout>(), 1);
+  EXPECT_TRUE(errors.errors.empty());
+}
+
+TEST_F(AboutBox, StretchesAPictureOfAnyShapeToTheViewerWhileTheCacheKeepsTheFile) {
+  WriteDonationPicture({57, 300});
+  class winAbout* box = winAbout();
+  const QImage shown = box->imgDonate()->Picture();
+  ASSERT_EQ(shown.size(), QSize(190, 105));
+  ExpectQuartersFill(shown);
+  EXPECT_EQ(DonatePayPal().size(), QSize(57, 300));
+
+  // Found once per run: another file now changes nothing, and a box built later
+  // scales the cached picture again.
+  WriteDonationPicture({500, 20});
+  CloseBox(box);
+  box = winAbout();
+  EXPECT_EQ(DonatePayPal().size(), QSize(57, 300));
+  ASSERT_EQ(box->imgDonate()->Picture().size(), QSize(190, 105));
+  ExpectQuartersFill(box->imgDonate()->Picture());
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_TRUE(errors.errors.empty());
+}
+
+TEST_F(AboutBox, WithoutThePictureOpensWithAnEmptyViewerAndLooksAgainLater) {
+  HandlerTrace trace;
+  class winAbout* box = winAbout();
+  EXPECT_TRUE(box->imgDonate()->Picture().isNull());
+  EXPECT_EQ(TimesRun(trace.names, "winAbout.Event_Opening"), 1);
+  EXPECT_EQ(TextOf(box->lblVersionNumber()), "1.6.0");
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_TRUE(errors.errors.empty());
+
+  box->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+  QTest::mouseClick(box->imgDonate(), Qt::LeftButton);
+  EXPECT_EQ(opened, std::vector<std::string>{Settings::DonationPageAddress()});
+
+  WriteDonationPicture({380, 210});
+  CloseBox(box);
+  box = winAbout();
+  EXPECT_EQ(box->imgDonate()->Picture().size(), QSize(190, 105));
+  EXPECT_EQ(DonatePayPal().size(), QSize(380, 210));
+}
+
+TEST_F(AboutBox, AnUnreadablePictureCountsAsMissing) {
+  QFile file(resources.filePath("DonatePayPal.png"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("not a picture");
+  file.close();
+  class winAbout* box = winAbout();
+  EXPECT_TRUE(box->imgDonate()->Picture().isNull());
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_TRUE(errors.errors.empty());
+}
+
+TEST_F(AboutBox, TheShippedPictureLiesInTheResourceFolder) {
+  Framework::SetResourceFolder({});
+  EXPECT_FALSE(DonatePayPal().isNull());
+  EXPECT_EQ(winAbout()->imgDonate()->Picture().size(), QSize(190, 105));
+}
+
+TEST_F(AboutBox, EveryClickOnTheLinkOrThePictureOpensItsAddressWherever) {
+  WriteDonationPicture({380, 210});
+  class winAbout* box = winAbout();
+  box->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+  Framework::Label* link = Link(box);
+  const std::string site = Settings::MakerWebSiteAddress();
+  const std::string donation = Settings::DonationPageAddress();
+  ASSERT_NE(site, donation);
+
+  std::vector<std::string> expected;
+  for (int round = 0; round < 2; ++round) {
+    for (const QPoint at : {QPoint(0, 0), QPoint(100, 10), QPoint(199, 19)}) {
+      QTest::mouseClick(link, Qt::LeftButton, {}, at);
+      expected.push_back(site);
+    }
+    for (const QPoint at : {QPoint(0, 0), QPoint(95, 52), QPoint(189, 104)}) {
+      QTest::mouseClick(box->imgDonate(), Qt::LeftButton, {}, at);
+      expected.push_back(donation);
+    }
+  }
+  EXPECT_EQ(opened, expected);
+
+  // Both answer that they did not handle the press.
+  EXPECT_FALSE(box->lblLink_MouseDown(5, 5));
+  EXPECT_FALSE(box->imgDonate_MouseDown(5, 5));
+  EXPECT_EQ(opened.size(), expected.size() + 2);
+  EXPECT_TRUE(errors.errors.empty());
+}
+
+TEST_F(AboutBox, AnAddressThatCannotBeOpenedGoesToTheErrorReport) {
+  openerAnswer = false;
+  class winAbout* box = winAbout();
+  QTest::mouseClick(Link(box), Qt::LeftButton);
+  ASSERT_EQ(errors.errors.size(), 1u);
+  EXPECT_NE(errors.errors[0].message.find(Settings::MakerWebSiteAddress()), std::string::npos);
+  EXPECT_EQ(winAbout(), box);
+}
+
+TEST_F(AboutBox, LicenseAgreementShowsOneLicenceWindowAndOkLeavesItOpen) {
+  class winAbout* box = winAbout();
+  box->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+  HandlerTrace trace;
+  QTest::mouseClick(box->btnLicense(), Qt::LeftButton);
+  class winLicense* license = winLicense();
+  QTest::mouseClick(box->btnLicense(), Qt::LeftButton);
+  ProcessDeferredDeletes();
+  EXPECT_EQ(winLicense(), license);
+  EXPECT_EQ(WindowTesting::CountOf<class winLicense>(), 1);
+  EXPECT_EQ(TimesRun(trace.names, "winLicense.Event_Opening"), 1);
+  EXPECT_TRUE(license->isVisible());
+  EXPECT_TRUE(box->isVisible());
+
+  QTest::mouseClick(box->Button1(), Qt::LeftButton);
+  EXPECT_FALSE(box->isVisible());
+  EXPECT_TRUE(license->isVisible());
+  EXPECT_EQ(winLicense(), license);
+}
+
+TEST_F(AboutBox, LicenseAgreementShowsAHiddenLicenceWindowAgain) {
+  class winLicense* license = winLicense();
+  license->hide();
+  class winAbout* box = winAbout();
+  QTest::mouseClick(box->btnLicense(), Qt::LeftButton);
+  EXPECT_EQ(winLicense(), license);
+  EXPECT_TRUE(license->isVisible());
+}
+
+}  // namespace
