@@ -135,6 +135,9 @@ void Window::PlaceOnScreen() {
 void Window::closeEvent(QCloseEvent* event) {
   RunHandler(ClassName() + ".Event_Closing", [this] { Event_Closing(); });
   event->accept();
+  // The window is destroyed once control returns to the event loop; until then it
+  // no longer counts as its class's live window.
+  closed_ = true;
 }
 
 bool Window::eventFilter(QObject* watched, QEvent* event) {

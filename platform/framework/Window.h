@@ -151,6 +151,7 @@ class Window : public QWidget {
   ColorGroup background_;
   bool hasBackground_ = false;
   bool placed_ = false;
+  bool closed_ = false;
   QSize contentSize_;
   std::vector<AnchoredControl> anchored_;
   std::map<std::string, std::function<bool()>, std::less<>> menuHandlers_;
@@ -162,7 +163,7 @@ class Window : public QWidget {
 template <class W>
 W* ImplicitInstance() {
   static QPointer<W> live;
-  if (!live) {
+  if (!live || live->closed_) {
     std::unique_ptr<W> window(new W);
     window->Construct();
     live = window.release();

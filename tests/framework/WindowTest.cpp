@@ -185,6 +185,18 @@ TEST_F(WindowModel, TheLiveWindowIsReusedWhileOpenOrHiddenAndBuiltAnewAfterClosi
   EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "Event_Opening"), 2);
 }
 
+TEST_F(WindowModel, AClosedWindowIsNotReusedBeforeItIsDestroyed) {
+  // A handler that closes a window and names its class again in the same event
+  // dispatch gets a new window, not the one that is about to be destroyed.
+  ProbeWindow* first = Framework::ImplicitInstance<ProbeWindow>();
+  first->close();
+  ProbeWindow* second = Framework::ImplicitInstance<ProbeWindow>();
+  EXPECT_NE(second, first);
+  EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "Event_Opening"), 2);
+  ProcessDeferredDeletes();
+  EXPECT_EQ(Framework::ImplicitInstance<ProbeWindow>(), second);
+}
+
 TEST_F(WindowModel, AWindowBuiltHiddenStaysHiddenUntilShown) {
   gBehaviour.visible = false;
   ProbeWindow* window = Framework::ImplicitInstance<ProbeWindow>();
