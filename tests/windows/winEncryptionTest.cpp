@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/ProgramTesting.h"
+#include "windows/ControlChecks.h"
 #include "windows/winEncryption.h"
 
 namespace {
@@ -70,33 +71,12 @@ TEST_F(MainWindow, SevenControlsByNameAtTheirPlacesInCreationOrder) {
        14,
        true},
   };
-  const QObjectList children = window->ContentArea()->children();
-  ASSERT_EQ(children.size(), 7);
+  ASSERT_EQ(window->ContentArea()->children().size(), 7);
   for (int i = 0; i < 7; ++i) {
     const Expected& e = expected[i];
     SCOPED_TRACE(e.name);
     QWidget* control = e.accessor();
-    EXPECT_EQ(control->objectName(), e.name);
-    EXPECT_EQ(children[i], control);  // creation order, which is the tab order
-    if (dynamic_cast<QLabel*>(control) != nullptr) {
-      // A label may grow to the right to fit its text in a wider system font.
-      EXPECT_EQ(control->pos(), e.geometry.topLeft());
-      EXPECT_EQ(control->height(), e.geometry.height());
-      EXPECT_GE(control->width(), std::max(e.geometry.width(), control->sizeHint().width()));
-    } else {
-      EXPECT_EQ(control->geometry(), e.geometry);
-    }
-    if (e.size == 0) {
-      EXPECT_EQ(control->font().pointSizeF(), QApplication::font().pointSizeF());
-      EXPECT_EQ(control->font().pixelSize(), QApplication::font().pixelSize());
-    } else {
-      EXPECT_EQ(control->font().pixelSize(), e.size);
-    }
-    EXPECT_EQ(control->font().bold(), e.bold);
-    EXPECT_FALSE(control->font().italic());
-    EXPECT_TRUE(control->isEnabled());
-    EXPECT_TRUE(control->isVisible());
-    EXPECT_TRUE(control->toolTip().isEmpty());
+    ControlChecks::ExpectBuiltAs(control, e.name, i, e.geometry, e.size, e.bold);
     // None is reached with Tab; the text areas still take the focus when clicked.
     const bool textArea = dynamic_cast<Framework::TextArea*>(control) != nullptr;
     EXPECT_EQ(control->focusPolicy(), textArea ? Qt::ClickFocus : Qt::NoFocus);

@@ -11,6 +11,7 @@
 #include "app/ProgramTesting.h"
 #include "string_encryption/StringEncryption.h"
 #include "support/GuiTesting.h"
+#include "windows/ControlChecks.h"
 #include "windows/winEncryption.h"
 #include "windows/winRsaKeys.h"
 
@@ -98,34 +99,13 @@ TEST_F(KeyWindow, FourControlsByNameAtTheirPlacesInCreationOrder) {
       {"lblPublic", [&] { return keys->lblPublic(); }, {10, 8, 100, 25}, 16, true, Qt::NoFocus},
       {"lblPrivate", [&] { return keys->lblPrivate(); }, {407, 8, 100, 25}, 16, true, Qt::NoFocus},
   };
-  const QObjectList children = keys->ContentArea()->children();
-  ASSERT_EQ(children.size(), 4);
+  ASSERT_EQ(keys->ContentArea()->children().size(), 4);
   for (int i = 0; i < 4; ++i) {
     const Expected& e = expected[i];
     SCOPED_TRACE(e.name);
     QWidget* control = e.accessor();
-    EXPECT_EQ(control->objectName(), e.name);
-    EXPECT_EQ(children[i], control);  // creation order, which is the tab order
-    if (dynamic_cast<QLabel*>(control) != nullptr) {
-      // A label may grow to the right to fit its text in a wider system font.
-      EXPECT_EQ(control->pos(), e.geometry.topLeft());
-      EXPECT_EQ(control->height(), e.geometry.height());
-      EXPECT_GE(control->width(), e.geometry.width());
-    } else {
-      EXPECT_EQ(control->geometry(), e.geometry);
-    }
-    if (e.size == 0) {
-      EXPECT_EQ(control->font().pointSizeF(), QApplication::font().pointSizeF());
-      EXPECT_EQ(control->font().pixelSize(), QApplication::font().pixelSize());
-    } else {
-      EXPECT_EQ(control->font().pixelSize(), e.size);
-    }
-    EXPECT_EQ(control->font().bold(), e.bold);
-    EXPECT_FALSE(control->font().italic());
+    ControlChecks::ExpectBuiltAs(control, e.name, i, e.geometry, e.size, e.bold);
     EXPECT_EQ(control->focusPolicy(), e.focus);
-    EXPECT_TRUE(control->isEnabled());
-    EXPECT_TRUE(control->isVisible());
-    EXPECT_TRUE(control->toolTip().isEmpty());
   }
   for (Framework::TextArea* area : {keys->txaPublic(), keys->txaPrivate()}) {
     SCOPED_TRACE(area->objectName().toStdString());
