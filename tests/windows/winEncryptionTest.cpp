@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/ProgramTesting.h"
-#include "windows/ControlChecks.h"
+#include "support/ControlChecks.h"
 #include "windows/winEncryption.h"
 
 namespace {
@@ -28,11 +28,7 @@ TEST_F(MainWindow, FrameIsTitled800By600AndNotResizable) {
   EXPECT_EQ(window->ContentArea()->size(), QSize(800, 600));
   EXPECT_EQ(window->width(), 800);
   EXPECT_EQ(window->height(), 600 + window->WindowMenuBar()->height());
-  EXPECT_EQ(window->minimumSize(), window->maximumSize());
-  const Qt::WindowFlags flags = window->windowFlags();
-  EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
-  EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
-  EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+  ControlChecks::ExpectFixedWithCloseAndMinimiseBoxes(window);
   // The window's own white is switched off: the system's background shows.
   EXPECT_EQ(window->palette().color(QPalette::Window),
             QApplication::palette().color(QPalette::Window));
@@ -71,12 +67,15 @@ TEST_F(MainWindow, SevenControlsByNameAtTheirPlacesInCreationOrder) {
        14,
        true},
   };
-  ASSERT_EQ(window->ContentArea()->children().size(), 7);
+  const QObjectList children = window->ContentArea()->children();
+  ASSERT_EQ(children.size(), 7);
   for (int i = 0; i < 7; ++i) {
     const Expected& e = expected[i];
     SCOPED_TRACE(e.name);
     QWidget* control = e.accessor();
-    ControlChecks::ExpectBuiltAs(control, e.name, i, e.geometry, e.size, e.bold);
+    EXPECT_EQ(control->objectName(), e.name);
+    EXPECT_EQ(children[i], control);  // creation order, which is the tab order
+    ControlChecks::ExpectPlacedAndLettered(control, e.geometry, e.size, e.bold);
     // None is reached with Tab; the text areas still take the focus when clicked.
     const bool textArea = dynamic_cast<Framework::TextArea*>(control) != nullptr;
     EXPECT_EQ(control->focusPolicy(), textArea ? Qt::ClickFocus : Qt::NoFocus);

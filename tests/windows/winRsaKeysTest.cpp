@@ -3,15 +3,15 @@
 #include <QApplication>
 #include <QPalette>
 #include <QTest>
-#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
 
 #include "app/ProgramTesting.h"
 #include "string_encryption/StringEncryption.h"
+#include "support/ControlChecks.h"
 #include "support/GuiTesting.h"
-#include "windows/ControlChecks.h"
+#include "windows/WindowTesting.h"
 #include "windows/winEncryption.h"
 #include "windows/winRsaKeys.h"
 
@@ -32,9 +32,8 @@ class KeyWindow : public testing::Test {
     winRsaKeys()->close();
     GuiTesting::ProcessDeferredDeletes();
   }
-  int OpeningsRun() const {
-    return static_cast<int>(
-        std::count(trace.names.begin(), trace.names.end(), "winRsaKeys.Event_Opening"));
+  long OpeningsRun() const {
+    return WindowTesting::TimesRun(trace.names, "winRsaKeys.Event_Opening");
   }
 
   GuiTesting::ErrorRecorder errors;
@@ -50,11 +49,7 @@ TEST_F(KeyWindow, FrameIsTitled800By400VisibleAndNotResizable) {
   EXPECT_EQ(keys->ContentArea()->size(), QSize(800, 400));
   EXPECT_EQ(keys->size(), QSize(800, 400));  // no menu bar
   EXPECT_EQ(keys->WindowMenuBar(), nullptr);
-  EXPECT_EQ(keys->minimumSize(), keys->maximumSize());
-  const Qt::WindowFlags flags = keys->windowFlags();
-  EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
-  EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
-  EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+  ControlChecks::ExpectFixedWithCloseAndMinimiseBoxes(keys);
   EXPECT_EQ(keys->Settings().placement, Framework::Placement::ParentWindow);
   EXPECT_EQ(keys->palette().color(QPalette::Window),
             QApplication::palette().color(QPalette::Window));
@@ -99,12 +94,15 @@ TEST_F(KeyWindow, FourControlsByNameAtTheirPlacesInCreationOrder) {
       {"lblPublic", [&] { return keys->lblPublic(); }, {10, 8, 100, 25}, 16, true, Qt::NoFocus},
       {"lblPrivate", [&] { return keys->lblPrivate(); }, {407, 8, 100, 25}, 16, true, Qt::NoFocus},
   };
-  ASSERT_EQ(keys->ContentArea()->children().size(), 4);
+  const QObjectList children = keys->ContentArea()->children();
+  ASSERT_EQ(children.size(), 4);
   for (int i = 0; i < 4; ++i) {
     const Expected& e = expected[i];
     SCOPED_TRACE(e.name);
     QWidget* control = e.accessor();
-    ControlChecks::ExpectBuiltAs(control, e.name, i, e.geometry, e.size, e.bold);
+    EXPECT_EQ(control->objectName(), e.name);
+    EXPECT_EQ(children[i], control);  // creation order, which is the tab order
+    ControlChecks::ExpectPlacedAndLettered(control, e.geometry, e.size, e.bold);
     EXPECT_EQ(control->focusPolicy(), e.focus);
   }
   for (Framework::TextArea* area : {keys->txaPublic(), keys->txaPrivate()}) {
@@ -214,10 +212,7 @@ TEST_F(KeyWindow, ShownAgainWhileOpenKeepsTheEditsAndRunsNoSecondOpening) {
   EXPECT_EQ(winRsaKeys(), keys);
   EXPECT_EQ(OpeningsRun(), 1);
   EXPECT_EQ(keys->txaPublic()->Text(), "edited");
-  int keyWindows = 0;
-  for (QWidget* widget : QApplication::topLevelWidgets())
-    keyWindows += dynamic_cast<class winRsaKeys*>(widget) != nullptr ? 1 : 0;
-  EXPECT_EQ(keyWindows, 1);
+  EXPECT_EQ(WindowTesting::CountOf<class winRsaKeys>(), 1);
 }
 
 TEST_F(KeyWindow, ReopenedAfterThePrivateKeyWasEmptiedMakesANewPair) {
