@@ -29,4 +29,8 @@ if(TARGET zelmora_app)
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/start_and_quit.sh
                    $<TARGET_FILE:zelmora_encryption> $<TARGET_FILE:e2e_window_tool> ${CMAKE_CURRENT_BINARY_DIR}/e2e)
   set_tests_properties(e2e.start_and_quit PROPERTIES LABELS e2e TIMEOUT 180)
+  add_test(NAME e2e.encrypt_decrypt_clipboard
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/encrypt_decrypt_clipboard.sh
+                   $<TARGET_FILE:zelmora_encryption> ${CMAKE_CURRENT_BINARY_DIR}/e2e-clipboard)
+  set_tests_properties(e2e.encrypt_decrypt_clipboard PROPERTIES LABELS e2e TIMEOUT 180)
 endif()

@@ -1,36 +1,24 @@
 #include "windows/winEncryption.h"
 
 #include "app/MainMenuBar.h"
+#include "app/Settings.h"
 #include "platform/framework/Runtime.h"
+#include "platform/framework/Services.h"
+#include "string_encryption/StringEncryption.h"
+#include "windows/ControlLook.h"
 #include "windows/EncryptionMethods.h"
 
 namespace {
 
-const Framework::ColorGroup kWhite = Framework::ColorGroup::Of(QColor(255, 255, 255));
-const Framework::ColorGroup kBlack = Framework::ColorGroup::Of(QColor(0, 0, 0));
-
-void ApplyTextAreaSettings(Framework::TextArea* area) {
-  area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  area->setReadOnly(false);
-  area->setTabChangesFocus(true);
-  area->HideSelectionWithoutFocus();
-  Framework::SetTabStop(area, false);
-}
-
-void ApplyLabelSettings(Framework::Label* label) {
-  label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  label->setWordWrap(false);
-  label->setTextInteractionFlags(Qt::NoTextInteraction);
-  Framework::SetTabStop(label, false);
-}
+constexpr const char* kNoPrivateKeyMessage =
+    "Error: There is no private key. There must be a private key at least to decode.";
 
 }  // namespace
 
 winEncryption::winEncryption() : Window("winEncryption") {}
 
 void winEncryption::Layout() {
-  SetBackgroundColor(kWhite);
+  SetBackgroundColor(ControlLook::White());
   SetMenuBar(MainMenuBar());
   ApplySettings({
       .size = {800, 600},
@@ -50,26 +38,28 @@ void winEncryption::CreateControls0() {
   Framework::SetTabStop(decrypt, false);
   decrypt->setFont(Framework::SystemFont(12, true));
   decrypt->setText("Decrypt");
+  decrypt->OnPressed(this, &winEncryption::btnDecrypt_Pressed);
 
   auto* decrypted = AddControl<Framework::TextArea>("txaDecrypted");
-  Framework::SetBackgroundColor(decrypted, kWhite);
-  Framework::SetTextColor(decrypted, kBlack);
+  ControlLook::SetTextAreaColors(decrypted);
   Place(decrypted, {10, 58, 385, 532}, Framework::kAnchorAll);
   decrypted->setFont(Framework::SystemFont(12));
-  ApplyTextAreaSettings(decrypted);
+  ControlLook::ApplyTextAreaSettings(decrypted, false);
+  decrypted->HideSelectionWithoutFocus();
 
   auto* encrypted = AddControl<Framework::TextArea>("txaEncrypted");
-  Framework::SetBackgroundColor(encrypted, kWhite);
-  Framework::SetTextColor(encrypted, kBlack);
+  ControlLook::SetTextAreaColors(encrypted);
   Place(encrypted, {407, 58, 385, 532}, Framework::kAnchorAll);
   encrypted->setFont(Framework::SystemFont());
-  ApplyTextAreaSettings(encrypted);
+  ControlLook::ApplyTextAreaSettings(encrypted, false);
+  encrypted->HideSelectionWithoutFocus();
 
   auto* encrypt = AddControl<Framework::PushButton>("btnEncrypt");
   Place(encrypt, {155, 7, 80, 22});
   Framework::SetTabStop(encrypt, false);
   encrypt->setFont(Framework::SystemFont(12, true));
   encrypt->setText("Encrypt");
+  encrypt->OnPressed(this, &winEncryption::btnEncrypt_Pressed);
 
   auto* methods = AddControl<Framework::PopupMenu>("popEncryption");
   Place(methods, {271, 7, 260, 22});
@@ -80,18 +70,63 @@ void winEncryption::CreateControls0() {
   methods->OnSelectionChanged(this, &winEncryption::popEncryption_SelectionChanged);
 
   auto* clearLabel = AddControl<Framework::Label>("lblClearString");
-  Framework::SetTextColor(clearLabel, kBlack);
+  Framework::SetTextColor(clearLabel, ControlLook::Black());
   Place(clearLabel, {10, 34, 136, 20});
   clearLabel->setFont(Framework::SystemFont(14, true));
   clearLabel->SetText("Clear String:");
-  ApplyLabelSettings(clearLabel);
+  ControlLook::ApplyLabelSettings(clearLabel);
 
   auto* encryptedLabel = AddControl<Framework::Label>("lblEncryptedString");
-  Framework::SetTextColor(encryptedLabel, kBlack);
+  Framework::SetTextColor(encryptedLabel, ControlLook::Black());
   Place(encryptedLabel, {407, 34, 136, 20});
   encryptedLabel->setFont(Framework::SystemFont(14, true));
   encryptedLabel->SetText("Encrypted String:");
-  ApplyLabelSettings(encryptedLabel);
+  ControlLook::ApplyLabelSettings(encryptedLabel);
+}
+
+void winEncryption::btnDecrypt_Pressed() {
+  txaDecrypted()->SetText("");
+  const EncryptionMethod* method = MethodAt(popEncryption()->SelectedRowIndex());
+  if (method == nullptr || !method->decrypt.HasRoutine()) return;
+  if (method->decrypt.Takes(MethodKey::PrivateKey) && privKeyApp.empty()) {
+    Framework::ShowMessageBox(kNoPrivateKeyMessage, Framework::MessageIcon::Error);
+    return;
+  }
+  if (auto text = RunStep(method->decrypt, txaEncrypted()->Text(),
+                          [this](MethodKey key) { return KeyText(key); }))
+    txaDecrypted()->SetText(*text);
+}
+
+void winEncryption::btnEncrypt_Pressed() {
+  txaEncrypted()->SetText("");
+  // Every press makes sure of a key pair, whatever the method.
+  if (pubKeyApp.empty()) {
+    const StringEncryption::KeyPairDictionary pair = StringEncryption::GenerateRSAKeyPair2048();
+    pubKeyApp = pair.at(StringEncryption::kPublicKeyEntry);
+    privKeyApp = pair.at(StringEncryption::kPrivateKeyEntry);
+  }
+  const EncryptionMethod* method = MethodAt(popEncryption()->SelectedRowIndex());
+  if (method == nullptr) return;
+  if (auto text = RunStep(method->encrypt, txaDecrypted()->Text(),
+                          [this](MethodKey key) { return KeyText(key); }))
+    txaEncrypted()->SetText(*text);
+}
+
+std::string winEncryption::KeyText(MethodKey key) const {
+  // The settings are read at each press, so a changed key takes effect at once.
+  switch (key) {
+    case MethodKey::Symmetric32:
+      return Settings::SymmetricKey32();
+    case MethodKey::Symmetric64:
+      return Settings::SymmetricKey64();
+    case MethodKey::Symmetric128:
+      return Settings::SymmetricKey128();
+    case MethodKey::PublicKey:
+      return pubKeyApp;
+    case MethodKey::PrivateKey:
+      return privKeyApp;
+  }
+  return {};
 }
 
 void winEncryption::popEncryption_SelectionChanged() {

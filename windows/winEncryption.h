@@ -6,6 +6,7 @@
 #include "platform/framework/Menus.h"
 #include "platform/framework/TextArea.h"
 #include "platform/framework/Window.h"
+#include "windows/EncryptionMethods.h"
 
 // The main window: the method popup, the clear text on the left, the encoded,
 // encrypted or hashed text on the right, and the application key pair.
@@ -25,6 +26,11 @@ class winEncryption : public Framework::Window {
   Framework::Label* lblClearString() const;
   Framework::Label* lblEncryptedString() const;
 
+  // Run the selected method backwards on the right area into the left one, and
+  // forwards on the left area into the right one. Errors go on to the caller: the
+  // output area, cleared first, stays empty.
+  void btnDecrypt_Pressed();
+  void btnEncrypt_Pressed();
   // "Decrypt" is enabled exactly while a method with a way back is selected.
   void popEncryption_SelectionChanged();
 
@@ -51,6 +57,10 @@ class winEncryption : public Framework::Window {
   void Layout() override;
   void CreateControls0() override;
   void Event_Closing() override;
+
+ private:
+  // The text of a key a method takes, as it stands now.
+  std::string KeyText(MethodKey key) const;
 };
 
 // The live main window, built and shown on first use. The

@@ -11,40 +11,8 @@ out=$3
 mkdir -p "$out"
 rm -f "$out"/*.png
 
-fail() {
-  echo "FAILED: $*" >&2
-  exit 1
-}
-
-xvfb_pid=""
-program_pid=""
-cleanup() {
-  [[ -n "$program_pid" ]] && kill "$program_pid" 2>/dev/null || true
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
-}
-trap cleanup EXIT
-
-# The server picks a free display number and writes it to fd 3.
-display_file="$out/display"
-: >"$display_file"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" 2>"$out/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [[ -s "$display_file" ]] && break
-  sleep 0.1
-done
-[[ -s "$display_file" ]] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$display_file")"
-export QT_QPA_PLATFORM=xcb
-
-# Waits up to 30 s for the program's visible main window; prints its id.
-main_window() {
-  local ids
-  ids=$(timeout 30 xdotool search --sync --onlyvisible --pid "$program_pid" --name '^Zelmora Encryption$') ||
-    fail "no window titled \"Zelmora Encryption\" appeared"
-  [[ $(wc -l <<<"$ids") -eq 1 ]] || fail "more than one main window: $ids"
-  echo "$ids"
-}
+source "$(dirname "$0")/session.sh"
+start_x_server
 
 # Waits up to 30 s for the program to end and checks its exit code.
 expect_exit_0() {

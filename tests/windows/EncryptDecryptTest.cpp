@@ -1,0 +1,458 @@
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <functional>
+#include <regex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/ProgramTesting.h"
+#include "app/Settings.h"
+#include "platform/framework/Exceptions.h"
+#include "string_encryption/StringEncryption.h"
+#include "support/GuiTesting.h"
+#include "windows/winEncryption.h"
+#include "windows/winRsaKeys.h"
+
+namespace {
+
+namespace SE = StringEncryption;
+
+constexpr const char* kNoPrivateKeyMessage =
+    "Error: There is no private key. There must be a private key at least to decode.";
+
+// A key pair made once, for the tests that need one but do not test its making.
+const SE::KeyPairDictionary& TestKeyPair() {
+  static const SE::KeyPairDictionary pair = SE::GenerateRSAKeyPair2048();
+  return pair;
+}
+
+std::string MultiKilobyteText() {
+  std::string text;
+  for (int i = 0; text.size() < 5000; ++i) {
+    text += "line " + std::to_string(i) + ": caf\xC3\xA9 \xE2\x82\xAC\r\n";
+  }
+  return text;
+}
+
+struct Sample {
+  const char* name;
+  std::string text;
+  bool utf8 = true;
+};
+
+const std::vector<Sample>& Samples() {
+  static const std::vector<Sample> samples = {
+      {"ASCII", "The quick brown fox jumps over the lazy dog."},
+      {"UTF-8",
+       "Gr\xC3\xBC\xC3\x9F"
+       "e, \xE4\xB8\x96\xE7\x95\x8C \xF0\x9F\x99\x82"},
+      {"NUL", std::string("a\0b\0", 4)},
+      {"CR and CRLF", "one\rtwo\r\nthree\n"},
+      {"U+00A0",
+       "no\xC2\xA0"
+       "break"},
+      {"U+2028", "line\xE2\x80\xA8separator"},
+      {"empty", ""},
+      {"multi-KB", MultiKilobyteText()},
+      // What a decryption may hand the left area: bytes that are no UTF-8.
+      {"bytes", std::string("\xFF\xFE\x00\x80\xC3", 5), false},
+  };
+  return samples;
+}
+
+// Writes the test run's settings file while it lives (never the user's own).
+class SettingsFile {
+ public:
+  explicit SettingsFile(const std::string& contents)
+      : path_(QSettings(QSettings::IniFormat, QSettings::UserScope, Settings::kOrganisation,
+                        Settings::kApplication)
+                  .fileName()) {
+    EXPECT_TRUE(path_.startsWith(ProgramTesting::SettingsFolder())) << path_.toStdString();
+    QDir().mkpath(QFileInfo(path_).path());
+    QFile file(path_);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(contents.data(), static_cast<qint64>(contents.size()));
+  }
+  ~SettingsFile() { QFile::remove(path_); }
+  SettingsFile(const SettingsFile&) = delete;
+  SettingsFile& operator=(const SettingsFile&) = delete;
+
+ private:
+  QString path_;
+};
+
+class EncryptDecrypt : public testing::Test {
+ protected:
+  void SetUp() override { window = ProgramTesting::FreshMainWindow(); }
+
+  void UseTestKeyPair() {
+    window->pubKeyApp = TestKeyPair().at(SE::kPublicKeyEntry);
+    window->privKeyApp = TestKeyPair().at(SE::kPrivateKeyEntry);
+  }
+  void Select(int index) { window->popEncryption()->SetSelectedRowIndex(index); }
+  // Presses "Encrypt" on the text, over a right area that holds something else.
+  std::string Encrypt(const std::string& text) {
+    window->txaDecrypted()->SetText(text);
+    window->txaEncrypted()->SetText("stale right");
+    window->btnEncrypt()->click();
+    return window->txaEncrypted()->Text();
+  }
+  std::string Decrypt(const std::string& cipherText) {
+    window->txaEncrypted()->SetText(cipherText);
+    window->txaDecrypted()->SetText("stale left");
+    window->btnDecrypt()->click();
+    return window->txaDecrypted()->Text();
+  }
+  std::string Left() const { return window->txaDecrypted()->Text(); }
+  std::string Right() const { return window->txaEncrypted()->Text(); }
+
+  GuiTesting::ErrorRecorder errors;
+  GuiTesting::MessageBoxRecorder messageBoxes;
+  class winEncryption* window = nullptr;
+};
+
+// The library's own way there and back for a reversible method, with the keys the
+// window is to pass.
+struct Reversible {
+  int index;
+  const char* row;
+  std::function<std::string(std::string_view)> there;
+  std::function<std::string(std::string_view)> back;
+  // The same text gives the same result every time: the window's result must be the
+  // library's.
+  bool deterministic = false;
+  // Works on characters and keeps the low 8 bits of each: a character above U+00FF
+  // comes back as the character of those bits.
+  bool lowEightBits = false;
+};
+
+std::string LowEightBitsOfEachCharacter(const std::string& utf8) {
+  QString back;
+  for (const char32_t codePoint : QString::fromStdString(utf8).toUcs4())
+    back += QChar(static_cast<char16_t>(codePoint & 0xFF));
+  return back.toStdString();
+}
+
+std::vector<Reversible> ReversibleMethods() {
+  const std::string key32 = Settings::SymmetricKey32();
+  const std::string key64 = Settings::SymmetricKey64();
+  const std::string key128 = Settings::SymmetricKey128();
+  const std::string publicKey = TestKeyPair().at(SE::kPublicKeyEntry);
+  const std::string privateKey = TestKeyPair().at(SE::kPrivateKeyEntry);
+  return {
+      {0, "Base64", [](auto t) { return SE::EncodeBase64String(t, 0); },
+       [](auto c) { return SE::DecodeBase64String(c); }, true},
+      {1, "AES-256", [=](auto t) { return SE::EncryptAES256(t, key32); },
+       [=](auto c) { return SE::DecryptAES256(c, key32); }},
+      {2, "RSA-2048", [=](auto t) { return SE::RSAEncryptString(t, publicKey); },
+       [=](auto c) { return SE::RSADecryptString(c, privateKey); }},
+      {5, "TwoFish", [=](auto t) { return SE::EncryptTwofish(t, key32); },
+       [=](auto c) { return SE::DecryptTwofish(c, key32); }},
+      {6, "Blowfish (CBC)", [=](auto t) { return SE::EncryptBlowfishCBC(t, key32); },
+       [=](auto c) { return SE::DecryptBlowfishCBC(c, key32); }},
+      {7, "RC4 (ARC4)", [=](auto t) { return SE::RC4(t, key32); },
+       [=](auto c) { return SE::RC4(c, key32); }, true, true},
+      {8, "Quantum Resistant 512", [=](auto t) { return SE::EncryptQuantumResistant512(t, key64); },
+       [=](auto c) { return SE::DecryptQuantumResistant512(c, key64); }},
+      {9, "Hybrid Quantum Resistant 1024",
+       [=](auto t) { return SE::EncryptHybridQuantumResistant1024(t, key128); },
+       [=](auto c) { return SE::DecryptHybridQuantumResistant1024(c, key128); }},
+  };
+}
+
+TEST_F(EncryptDecrypt, EveryReversibleMethodGivesBackExactlyTheTextThatWasEncrypted) {
+  UseTestKeyPair();
+  for (const Reversible& method : ReversibleMethods()) {
+    Select(method.index);
+    ASSERT_EQ(window->popEncryption()->RowText(method.index), method.row);
+    for (const Sample& sample : Samples()) {
+      if (!sample.utf8 && method.lowEightBits) continue;
+      SCOPED_TRACE(std::string(method.row) + ", " + sample.name);
+      const std::string back =
+          method.lowEightBits ? LowEightBitsOfEachCharacter(sample.text) : sample.text;
+
+      const std::string cipherText = Encrypt(sample.text);
+      EXPECT_EQ(Left(), sample.text) << "Encrypt changed its input";
+      if (method.deterministic) {
+        EXPECT_EQ(cipherText, method.there(sample.text));
+      }
+      // The window used this method and these keys: the library reads its result.
+      EXPECT_EQ(method.back(cipherText), back);
+
+      EXPECT_EQ(Decrypt(cipherText), back);
+      EXPECT_EQ(Right(), cipherText) << "Decrypt changed its input";
+
+      // And "Decrypt" reads what the library wrote.
+      EXPECT_EQ(Decrypt(method.there(sample.text)), back);
+    }
+  }
+  EXPECT_TRUE(errors.errors.empty());
+  EXPECT_TRUE(messageBoxes.shown.empty());
+}
+
+TEST_F(EncryptDecrypt, Rc4OutputOfBytesThatAreNoUtf8ComesBackAsTheCharactersTheyWereReadAs) {
+  Select(7);
+  // 0xFF and 0xFE alone are no UTF-8: each is read as the character of that number.
+  const std::string bytes = std::string("a\xFF\xFE", 3);
+  EXPECT_EQ(Decrypt(Encrypt(bytes)), "a\xC3\xBF\xC3\xBE");
+}
+
+TEST_F(EncryptDecrypt, EachOneWayMethodShowsTheLibrarysResultAndHasNoWayBack) {
+  const struct {
+    int index;
+    const char* row;
+    std::function<std::string(std::string_view)> routine;
+  } oneWay[] = {
+      {3, "Hash256", [](auto t) { return SE::EncodeHash256(t); }},
+      {4, "Hash512", [](auto t) { return SE::EncodeHash512(t); }},
+      {10, "Bcrypt", [](auto t) { return SE::BcryptHash(t, 12); }},
+      {11, "SHA-256", [](auto t) { return SE::SHA256Hash(t); }},
+      {12, "SHA3_256", [](auto t) { return SE::SHA3_256Hash(t); }},
+  };
+  UseTestKeyPair();
+  for (const auto& method : oneWay) {
+    Select(method.index);
+    ASSERT_EQ(window->popEncryption()->RowText(method.index), method.row);
+    for (const Sample& sample : Samples()) {
+      SCOPED_TRACE(std::string(method.row) + ", " + sample.name);
+      // Raw digests are bytes that are seldom UTF-8; the area holds them exactly.
+      const std::string digest = Encrypt(sample.text);
+      EXPECT_EQ(digest, method.routine(sample.text));
+      EXPECT_EQ(Left(), sample.text);
+      if (method.index == 10) {
+        EXPECT_TRUE(std::regex_match(digest, std::regex("[0-9A-F]{64}"))) << digest;
+      }
+
+      // The button is disabled; the handler itself only clears the left area.
+      EXPECT_FALSE(window->btnDecrypt()->isEnabled());
+      window->txaDecrypted()->SetText("stale left");
+      window->btnDecrypt_Pressed();
+      EXPECT_EQ(Left(), "");
+      EXPECT_EQ(Right(), digest);
+    }
+  }
+  EXPECT_TRUE(errors.errors.empty());
+  EXPECT_TRUE(messageBoxes.shown.empty());
+}
+
+TEST_F(EncryptDecrypt, Base64IsTheStandardEncodingOnOneLineHoweverLong) {
+  UseTestKeyPair();
+  const std::string text = MultiKilobyteText();
+  const std::string encoded = Encrypt(text);
+  EXPECT_EQ(encoded, QByteArray::fromStdString(text).toBase64().toStdString());
+  EXPECT_EQ(encoded.find_first_of("\r\n"), std::string::npos);
+  // The decoder takes the envelopes' broken lines too.
+  EXPECT_EQ(Decrypt(SE::EncodeBase64String(text, 76)), text);
+}
+
+TEST_F(EncryptDecrypt, FirstEncryptMakesTheKeyPairWhateverTheMethodAndLaterPressesKeepIt) {
+  ASSERT_EQ(window->pubKeyApp, "");
+  ASSERT_EQ(window->privKeyApp, "");
+  Encrypt("text");
+  const std::string publicKey = window->pubKeyApp;
+  const std::string privateKey = window->privKeyApp;
+  ASSERT_NE(publicKey, "");
+  ASSERT_NE(privateKey, "");
+  EXPECT_EQ(SE::RSADecryptString(SE::RSAEncryptString("pair", publicKey), privateKey), "pair");
+
+  for (int index = 0; index < 13; ++index) {
+    Select(index);
+    Encrypt("text");
+  }
+  EXPECT_EQ(window->pubKeyApp, publicKey);
+  EXPECT_EQ(window->privKeyApp, privateKey);
+
+  // "RSA-2048" encrypts under that pair.
+  Select(2);
+  EXPECT_EQ(SE::RSADecryptString(Encrypt("secret"), privateKey), "secret");
+  EXPECT_TRUE(errors.errors.empty());
+}
+
+TEST_F(EncryptDecrypt, KeyWindowAfterTheFirstEncryptShowsThatPairAndMakesNone) {
+  Encrypt("text");
+  const std::string publicKey = window->pubKeyApp;
+  const std::string privateKey = window->privKeyApp;
+  class winRsaKeys* keys = winRsaKeys();
+  EXPECT_EQ(keys->txaPublic()->Text(), publicKey);
+  EXPECT_EQ(keys->txaPrivate()->Text(), privateKey);
+  EXPECT_EQ(window->pubKeyApp, publicKey);
+  EXPECT_EQ(window->privKeyApp, privateKey);
+}
+
+TEST_F(EncryptDecrypt, EmptiedPublicKeyMakesTheNextEncryptReplaceBothWhateverTheMethod) {
+  Encrypt("text");
+  const std::string oldPrivateKey = window->privKeyApp;
+  class winRsaKeys* keys = winRsaKeys();
+  keys->txaPublic()->SetText("");
+  keys->close();
+  GuiTesting::ProcessDeferredDeletes();
+  ASSERT_EQ(window->pubKeyApp, "");
+  ASSERT_EQ(window->privKeyApp, oldPrivateKey);
+
+  Select(11);  // a digest, which uses no key
+  Encrypt("text");
+  EXPECT_NE(window->pubKeyApp, "");
+  EXPECT_NE(window->privKeyApp, oldPrivateKey);
+  EXPECT_EQ(
+      SE::RSADecryptString(SE::RSAEncryptString("pair", window->pubKeyApp), window->privKeyApp),
+      "pair");
+}
+
+TEST_F(EncryptDecrypt, DecryptWithoutPrivateKeyShowsTheMessageAndNothingElse) {
+  Select(2);
+  // Before any pair exists: "Decrypt" never makes one.
+  const std::string cipherText =
+      SE::RSAEncryptString("secret", TestKeyPair().at(SE::kPublicKeyEntry));
+  EXPECT_EQ(Decrypt(cipherText), "");
+  ASSERT_EQ(messageBoxes.shown.size(), 1u);
+  EXPECT_EQ(messageBoxes.shown[0].text, kNoPrivateKeyMessage);
+  EXPECT_EQ(window->pubKeyApp, "");
+  EXPECT_EQ(window->privKeyApp, "");
+  EXPECT_EQ(Right(), cipherText);
+
+  // The private key emptied in the key window: "Encrypt" keeps the pair, since the
+  // public key is there, and "Decrypt" still refuses.
+  UseTestKeyPair();
+  class winRsaKeys* keys = winRsaKeys();
+  keys->txaPrivate()->SetText("");
+  keys->close();
+  GuiTesting::ProcessDeferredDeletes();
+  const std::string encrypted = Encrypt("secret");
+  EXPECT_EQ(window->pubKeyApp, TestKeyPair().at(SE::kPublicKeyEntry));
+  EXPECT_EQ(window->privKeyApp, "");
+  EXPECT_EQ(Decrypt(encrypted), "");
+  ASSERT_EQ(messageBoxes.shown.size(), 2u);
+  EXPECT_EQ(messageBoxes.shown[1].text, kNoPrivateKeyMessage);
+  EXPECT_TRUE(errors.errors.empty());
+}
+
+TEST_F(EncryptDecrypt, AnIndexBeyondTheTableOnlyClearsTheOutput) {
+  // The popup offers no row 13; one is added so that it can be selected.
+  for (const int index : {13, -1}) {
+    SCOPED_TRACE(index);
+    window = ProgramTesting::FreshMainWindow();
+    window->popEncryption()->AddRow("Beyond");
+    Select(index);
+    ASSERT_EQ(window->popEncryption()->SelectedRowIndex(), index);
+    EXPECT_TRUE(window->btnDecrypt()->isEnabled());
+
+    EXPECT_EQ(Encrypt("text"), "");
+    EXPECT_NE(window->pubKeyApp, "") << "Encrypt still makes the key pair";
+    EXPECT_EQ(Decrypt("cipher"), "");
+    EXPECT_EQ(Left(), "");
+    EXPECT_EQ(Right(), "cipher");
+  }
+  EXPECT_TRUE(errors.errors.empty());
+  EXPECT_TRUE(messageBoxes.shown.empty());
+}
+
+TEST_F(EncryptDecrypt, LibraryErrorsReachTheReportAndLeaveTheOutputEmpty) {
+  UseTestKeyPair();
+  const std::string aesText = SE::EncryptAES256("text", Settings::SymmetricKey32());
+
+  Select(1);
+  EXPECT_EQ(Decrypt(""), "");
+  ASSERT_EQ(errors.errors.size(), 1u);
+  EXPECT_EQ(errors.errors[0].kind, "InvalidArgumentException");
+  EXPECT_EQ(errors.errors[0].message, "cipher text too short.");
+
+  Select(5);
+  EXPECT_EQ(Decrypt(aesText), "");
+  ASSERT_EQ(errors.errors.size(), 2u);
+  EXPECT_TRUE(errors.errors[1].message == "Encrypted data is too short." ||
+              errors.errors[1].message ==
+                  "Authentication failed: data may be corrupted or tampered with.")
+      << errors.errors[1].message;
+
+  // A public key that is no key fails at its use, with the library's own message.
+  window->pubKeyApp = "no key";
+  std::string libraryMessage;
+  try {
+    SE::RSAEncryptString("text", "no key");
+  } catch (const RuntimeException& e) {
+    libraryMessage = e.Message();
+  }
+  ASSERT_NE(libraryMessage, "");
+  Select(2);
+  EXPECT_EQ(Encrypt("text"), "");
+  ASSERT_EQ(errors.errors.size(), 3u);
+  EXPECT_EQ(errors.errors[2].message, libraryMessage);
+  EXPECT_TRUE(messageBoxes.shown.empty());
+}
+
+TEST_F(EncryptDecrypt, BlowfishDecryptOfGarbageLeavesTheLeftAreaEmptyWithoutReport) {
+  UseTestKeyPair();
+  Select(6);
+  const std::string aesText = SE::EncryptAES256("text", Settings::SymmetricKey32());
+  for (const std::string& garbage : {std::string(""), std::string("not Base64 at all!"),
+                                     std::string("AAAAAAAAAAAAAAAAAAAAAA=="), aesText}) {
+    SCOPED_TRACE(garbage);
+    EXPECT_EQ(Decrypt(garbage), "");
+  }
+  EXPECT_TRUE(errors.errors.empty());
+}
+
+TEST_F(EncryptDecrypt, KeysOfTheWrongLengthEndEveryPressOfTheMethodsThatCheckThem) {
+  const std::string key31(31, 'k');
+  const SettingsFile settings("[Keys]\nSymmetricKey32=" + key31 +
+                              "\nSymmetricKey64=" + std::string(63, 'k') +
+                              "\nSymmetricKey128=" + std::string(127, 'k') + "\n");
+  const struct {
+    int index;
+    const char* message;
+  } checked[] = {
+      {1, "key must be 32 bytes (256-bit)."},
+      {5, "Key must be at least 32 bytes (256 bits) for strong security."},
+      {8, "key must be at least 64 bytes (512-bit) for improved quantum resistance."},
+      {9, "key must be at least 128 bytes (1024-bit) for quantum resistance."},
+  };
+  for (const auto& method : checked) {
+    SCOPED_TRACE(method.index);
+    Select(method.index);
+    errors.errors.clear();
+    EXPECT_EQ(Encrypt("text"), "");
+    EXPECT_EQ(Decrypt("AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"), "");
+    ASSERT_EQ(errors.errors.size(), 2u);
+    for (const auto& error : errors.errors) {
+      EXPECT_EQ(error.kind, "InvalidArgumentException");
+      EXPECT_EQ(error.message, method.message);
+    }
+  }
+  // A pair made earlier in a failed press stays.
+  EXPECT_NE(window->pubKeyApp, "");
+  EXPECT_NE(window->privKeyApp, "");
+
+  // The methods that check no length use the short key as it is.
+  errors.errors.clear();
+  for (const int index : {6, 7}) {
+    SCOPED_TRACE(index);
+    Select(index);
+    const std::string cipherText = Encrypt("text");
+    EXPECT_EQ(Decrypt(cipherText), "text");
+  }
+  Select(7);
+  EXPECT_EQ(Encrypt("text"), SE::RC4("text", key31));
+  EXPECT_TRUE(errors.errors.empty());
+}
+
+TEST_F(EncryptDecrypt, KeysAreReadFromTheSettingsAtEachPress) {
+  UseTestKeyPair();
+  Select(1);
+  const std::string underBuiltInKey = Encrypt("text");
+  const std::string configured = "0123456789abcdef0123456789ABCDEF";
+  {
+    const SettingsFile settings("[Keys]\nSymmetricKey32=" + configured + "\n");
+    EXPECT_EQ(SE::DecryptAES256(Encrypt("text"), configured), "text");
+    EXPECT_EQ(Decrypt(SE::EncryptAES256("configured", configured)), "configured");
+  }
+  EXPECT_EQ(Decrypt(underBuiltInKey), "text");
+  EXPECT_TRUE(errors.errors.empty());
+}
+
+}  // namespace
