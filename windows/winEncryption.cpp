@@ -7,6 +7,10 @@
 #include "string_encryption/StringEncryption.h"
 #include "windows/ControlLook.h"
 #include "windows/EncryptionMethods.h"
+#include "windows/winAbout.h"
+#include "windows/winLicense.h"
+#include "windows/winRsaKeys.h"
+#include "windows/winSecurePassword.h"
 
 namespace {
 
@@ -131,6 +135,41 @@ std::string winEncryption::KeyText(MethodKey key) const {
 
 void winEncryption::popEncryption_SelectionChanged() {
   btnDecrypt()->setEnabled(!IsOneWayMethod(popEncryption()->SelectedRowIndex()));
+}
+
+void winEncryption::AddMenuHandlers() {
+  AddMenuHandler("HelpAbout", this, &winEncryption::HelpAbout_Action);
+  AddMenuHandler("HelpLicenseAgreement", this, &winEncryption::HelpLicenseAgreement_Action);
+  AddMenuHandler("ShowKeysRSA2048", this, &winEncryption::ShowKeysRSA2048_Action);
+  AddMenuHandler("GenerateSecurePassword", this, &winEncryption::GenerateSecurePassword_Action);
+}
+
+namespace {
+
+// Shows a window modeless, with no parent, in front of the others.
+bool ShowInFront(QWidget* window) {
+  window->show();
+  window->raise();
+  window->activateWindow();
+  return true;
+}
+
+}  // namespace
+
+bool winEncryption::HelpAbout_Action() {
+  return ShowInFront(winAbout());
+}
+
+bool winEncryption::HelpLicenseAgreement_Action() {
+  return ShowInFront(winLicense());
+}
+
+bool winEncryption::ShowKeysRSA2048_Action() {
+  return ShowInFront(winRsaKeys());
+}
+
+bool winEncryption::GenerateSecurePassword_Action() {
+  return ShowInFront(winSecurePassword());
 }
 
 void winEncryption::Event_Closing() {

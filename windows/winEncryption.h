@@ -53,9 +53,17 @@ class winEncryption : public Framework::Window {
   Framework::MenuItem* FileMenu() const;
   Framework::QuitMenuItem* FileQuit() const;
 
+  // The menu handlers: each shows its window, modeless, building it first when none
+  // is alive, and answers that it handled the choice.
+  bool HelpAbout_Action();
+  bool HelpLicenseAgreement_Action();
+  bool ShowKeysRSA2048_Action();
+  bool GenerateSecurePassword_Action();
+
  protected:
   void Layout() override;
   void CreateControls0() override;
+  void AddMenuHandlers() override;
   void Event_Closing() override;
 
  private:
