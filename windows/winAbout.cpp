@@ -8,13 +8,12 @@
 #include "app/Settings.h"
 #include "platform/framework/Services.h"
 #include "platform/framework/Text.h"
+#include "windows/ControlLook.h"
 #include "windows/DonatePayPal.h"
 #include "windows/winLicense.h"
 
 namespace {
 
-const Framework::ColorGroup kWhite = Framework::ColorGroup::Of(QColor(255, 255, 255));
-const Framework::ColorGroup kBlack = Framework::ColorGroup::Of(QColor(0, 0, 0));
 const Framework::ColorGroup kBlue = Framework::ColorGroup::Of(QColor(0, 0, 255));
 
 // Labels show plain text that cannot be selected; none takes the focus, since
@@ -30,7 +29,7 @@ void ApplyLabelSettings(Framework::Label* label, bool multiLine) {
 winAbout::winAbout() : Window("winAbout") {}
 
 void winAbout::Layout() {
-  SetBackgroundColor(kWhite);
+  SetBackgroundColor(ControlLook::White());
   ApplySettings({
       .size = {234, 398},
       .title = "About",
@@ -45,21 +44,21 @@ void winAbout::Layout() {
 
 void winAbout::CreateControls0() {
   auto* programName = AddControl<Framework::Label>("lblProgramName");
-  Framework::SetTextColor(programName, kBlack);
+  Framework::SetTextColor(programName, ControlLook::Black());
   Place(programName, {10, 7, 212, 35});
   ApplyLabelSettings(programName, false);
   programName->setFont(Framework::SystemFont(20));
   programName->SetText("Program Name");
 
   auto* versionNumber = AddControl<Framework::Label>("lblVersionNumber");
-  Framework::SetTextColor(versionNumber, kBlack);
+  Framework::SetTextColor(versionNumber, ControlLook::Black());
   Place(versionNumber, {10, 54, 212, 27});
   ApplyLabelSettings(versionNumber, false);
   versionNumber->setFont(Framework::SystemFont(16));
   versionNumber->SetText("Version Number");
 
   auto* copywrite = AddControl<Framework::Label>("lblCopywrite");
-  Framework::SetTextColor(copywrite, kBlack);
+  Framework::SetTextColor(copywrite, ControlLook::Black());
   Place(copywrite, {10, 93, 212, 59});
   ApplyLabelSettings(copywrite, true);
   copywrite->setFont(Framework::SystemFont(12));

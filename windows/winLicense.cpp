@@ -9,11 +9,10 @@
 #include "app/Settings.h"
 #include "platform/framework/Controls.h"
 #include "platform/framework/Text.h"
+#include "windows/ControlLook.h"
 
 namespace {
 
-const Framework::ColorGroup kWhite = Framework::ColorGroup::Of(QColor(255, 255, 255));
-const Framework::ColorGroup kBlack = Framework::ColorGroup::Of(QColor(0, 0, 0));
 const Framework::ColorGroup kLightGreen = Framework::ColorGroup::Of(QColor(0x80, 0xFF, 0x80));
 
 // The signs as UTF-8 bytes, so that no compiler's character set can change them.
@@ -75,7 +74,7 @@ std::string LicenseText() {
 winLicense::winLicense() : Window("winLicense") {}
 
 void winLicense::Layout() {
-  SetBackgroundColor(kWhite);
+  SetBackgroundColor(ControlLook::White());
   ApplySettings({
       .size = {600, 576},
       .title = "License Agreement",
@@ -90,8 +89,8 @@ void winLicense::Layout() {
 
 void winLicense::CreateControls0() {
   auto* text = AddControl<Framework::TextArea>("txtLicense");
-  Framework::SetBackgroundColor(text, kWhite);
-  Framework::SetTextColor(text, kBlack);
+  Framework::SetBackgroundColor(text, ControlLook::White());
+  Framework::SetTextColor(text, ControlLook::Black());
   Place(text, {0, 0, 600, 537}, Framework::kAnchorAll);
   text->setFont(Framework::SystemFont(14));
   text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -102,7 +101,7 @@ void winLicense::CreateControls0() {
 
   auto* ok = AddControl<Framework::BevelButton>("btnOK");
   ok->SetBackgroundColor(kLightGreen);
-  ok->SetCaptionColor(kBlack);
+  ok->SetCaptionColor(ControlLook::Black());
   Place(ok, {505, 543, 84, 24}, Framework::kAnchorRight | Framework::kAnchorBottom);
   QFont font("Consolas");
   font.setStyleHint(QFont::Monospace);

@@ -6,11 +6,9 @@
 #include <string_view>
 
 #include "string_encryption/StringEncryption.h"
+#include "windows/ControlLook.h"
 
 namespace {
-
-const Framework::ColorGroup kWhite = Framework::ColorGroup::Of(QColor(255, 255, 255));
-const Framework::ColorGroup kBlack = Framework::ColorGroup::Of(QColor(0, 0, 0));
 
 // Whether a character reads as a number on its own: the ten ASCII digits, nothing
 // else (no sign, separator or digit of another script).
@@ -38,7 +36,7 @@ std::int64_t DecimalToInt64(std::string_view text) {
 winSecurePassword::winSecurePassword() : Window("winSecurePassword") {}
 
 void winSecurePassword::Layout() {
-  SetBackgroundColor(kWhite);
+  SetBackgroundColor(ControlLook::White());
   ApplySettings({
       .size = {446, 470},
       .title = "Zelmora Encryption - Generate Secure Password",
@@ -55,7 +53,7 @@ void winSecurePassword::CreateControls0() {
   const auto addLabel = [this](const char* name, const QRect& geometry, const char* caption,
                                Qt::Alignment alignment) {
     auto* label = AddControl<Framework::Label>(name);
-    Framework::SetTextColor(label, kBlack);
+    Framework::SetTextColor(label, ControlLook::Black());
     Place(label, geometry);
     Framework::SetTabStop(label, false);
     label->setFont(Framework::SystemFont(12, true));
@@ -76,8 +74,8 @@ void winSecurePassword::CreateControls0() {
   addLabel("lblLength", {27, 20, 55, 30}, "Length:", Qt::AlignRight);
 
   auto* length = AddControl<Framework::TextField>("txtLength");
-  Framework::SetBackgroundColor(length, kWhite);
-  Framework::SetTextColor(length, kBlack);
+  Framework::SetBackgroundColor(length, ControlLook::White());
+  Framework::SetTextColor(length, ControlLook::Black());
   Place(length, {94, 20, 80, 30});
   Framework::SetTabStop(length, false);
   length->setFont(Framework::SystemFont(14, true));
@@ -105,8 +103,8 @@ void winSecurePassword::CreateControls0() {
   addLabel("lblPassword", {27, 169, 68, 30}, "Password:", Qt::AlignLeft);
 
   auto* password = AddControl<Framework::TextArea>("txaPassword");
-  Framework::SetBackgroundColor(password, kWhite);
-  Framework::SetTextColor(password, kBlack);
+  Framework::SetBackgroundColor(password, ControlLook::White());
+  Framework::SetTextColor(password, ControlLook::Black());
   Place(password, {27, 196, 399, 254});
   password->setFont(Framework::SystemFont(14, true));
   password->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
