@@ -17,6 +17,26 @@ namespace {
 constexpr const char* kNoPrivateKeyMessage =
     "Error: There is no private key. There must be a private key at least to decode.";
 
+// A press clears its output area first. When it ends without a result (an error on
+// its way to the report, or a refusal), the area gets back what it held, so that
+// bad input never costs the user the text that stood there.
+class KeptText {
+ public:
+  explicit KeptText(Framework::TextArea* area) : area_(area), text_(area->Text()) {}
+  ~KeptText() {
+    if (area_ != nullptr) area_->SetText(text_);
+  }
+  KeptText(const KeptText&) = delete;
+  KeptText& operator=(const KeptText&) = delete;
+
+  // The press ended as it should: the area keeps what it shows now.
+  void Drop() { area_ = nullptr; }
+
+ private:
+  Framework::TextArea* area_;
+  std::string text_;
+};
+
 }  // namespace
 
 winEncryption::winEncryption() : Window("winEncryption") {}
@@ -89,20 +109,29 @@ void winEncryption::CreateControls0() {
 }
 
 void winEncryption::btnDecrypt_Pressed() {
-  txaDecrypted()->SetText("");
+  Framework::TextArea* output = txaDecrypted();
+  KeptText kept(output);
+  output->SetText("");
   const EncryptionMethod* method = MethodAt(popEncryption()->SelectedRowIndex());
-  if (method == nullptr || !method->decrypt.HasRoutine()) return;
+  if (method == nullptr || !method->decrypt.HasRoutine()) {
+    // No routine to run: the press only clears the area, as it always has.
+    kept.Drop();
+    return;
+  }
   if (method->decrypt.Takes(MethodKey::PrivateKey) && privKeyApp.empty()) {
     Framework::ShowMessageBox(kNoPrivateKeyMessage, Framework::MessageIcon::Error);
     return;
   }
   if (auto text = RunStep(method->decrypt, txaEncrypted()->Text(),
                           [this](MethodKey key) { return KeyText(key); }))
-    txaDecrypted()->SetText(*text);
+    output->SetText(*text);
+  kept.Drop();
 }
 
 void winEncryption::btnEncrypt_Pressed() {
-  txaEncrypted()->SetText("");
+  Framework::TextArea* output = txaEncrypted();
+  KeptText kept(output);
+  output->SetText("");
   // Every press makes sure of a key pair, whatever the method.
   if (pubKeyApp.empty()) {
     const StringEncryption::KeyPairDictionary pair = StringEncryption::GenerateRSAKeyPair2048();
@@ -110,10 +139,14 @@ void winEncryption::btnEncrypt_Pressed() {
     privKeyApp = pair.at(StringEncryption::kPrivateKeyEntry);
   }
   const EncryptionMethod* method = MethodAt(popEncryption()->SelectedRowIndex());
-  if (method == nullptr) return;
+  if (method == nullptr) {
+    kept.Drop();
+    return;
+  }
   if (auto text = RunStep(method->encrypt, txaDecrypted()->Text(),
                           [this](MethodKey key) { return KeyText(key); }))
-    txaEncrypted()->SetText(*text);
+    output->SetText(*text);
+  kept.Drop();
 }
 
 std::string winEncryption::KeyText(MethodKey key) const {

@@ -27,8 +27,8 @@ class winEncryption : public Framework::Window {
   Framework::Label* lblEncryptedString() const;
 
   // Run the selected method backwards on the right area into the left one, and
-  // forwards on the left area into the right one. Errors go on to the caller: the
-  // output area, cleared first, stays empty.
+  // forwards on the left area into the right one. Errors go on to the caller; the
+  // output area, cleared first, then gets back the text it held.
   void btnDecrypt_Pressed();
   void btnEncrypt_Pressed();
   // "Decrypt" is enabled exactly while a method with a way back is selected.

@@ -87,6 +87,11 @@ class SettingsFile {
   QString path_;
 };
 
+// What the output areas hold before each press: a press that ends without a
+// result gives it back.
+constexpr const char* kLeftBefore = "text the user had on the left";
+constexpr const char* kRightBefore = "text the user had on the right";
+
 class EncryptDecrypt : public testing::Test {
  protected:
   void SetUp() override { window = ProgramTesting::FreshMainWindow(); }
@@ -99,13 +104,13 @@ class EncryptDecrypt : public testing::Test {
   // Presses "Encrypt" on the text, over a right area that holds something else.
   std::string Encrypt(const std::string& text) {
     window->txaDecrypted()->SetText(text);
-    window->txaEncrypted()->SetText("stale right");
+    window->txaEncrypted()->SetText(kRightBefore);
     window->btnEncrypt()->click();
     return window->txaEncrypted()->Text();
   }
   std::string Decrypt(const std::string& cipherText) {
     window->txaEncrypted()->SetText(cipherText);
-    window->txaDecrypted()->SetText("stale left");
+    window->txaDecrypted()->SetText(kLeftBefore);
     window->btnDecrypt()->click();
     return window->txaDecrypted()->Text();
   }
@@ -231,7 +236,7 @@ TEST_F(EncryptDecrypt, EachOneWayMethodShowsTheLibrarysResultAndHasNoWayBack) {
 
       // The button is disabled; the handler itself only clears the left area.
       EXPECT_FALSE(window->btnDecrypt()->isEnabled());
-      window->txaDecrypted()->SetText("stale left");
+      window->txaDecrypted()->SetText(kLeftBefore);
       window->btnDecrypt_Pressed();
       EXPECT_EQ(Left(), "");
       EXPECT_EQ(Right(), digest);
@@ -309,7 +314,7 @@ TEST_F(EncryptDecrypt, DecryptWithoutPrivateKeyShowsTheMessageAndNothingElse) {
   // Before any pair exists: "Decrypt" never makes one.
   const std::string cipherText =
       SE::RSAEncryptString("secret", TestKeyPair().at(SE::kPublicKeyEntry));
-  EXPECT_EQ(Decrypt(cipherText), "");
+  EXPECT_EQ(Decrypt(cipherText), kLeftBefore);
   ASSERT_EQ(messageBoxes.shown.size(), 1u);
   EXPECT_EQ(messageBoxes.shown[0].text, kNoPrivateKeyMessage);
   EXPECT_EQ(window->pubKeyApp, "");
@@ -326,7 +331,7 @@ TEST_F(EncryptDecrypt, DecryptWithoutPrivateKeyShowsTheMessageAndNothingElse) {
   const std::string encrypted = Encrypt("secret");
   EXPECT_EQ(window->pubKeyApp, TestKeyPair().at(SE::kPublicKeyEntry));
   EXPECT_EQ(window->privKeyApp, "");
-  EXPECT_EQ(Decrypt(encrypted), "");
+  EXPECT_EQ(Decrypt(encrypted), kLeftBefore);
   ASSERT_EQ(messageBoxes.shown.size(), 2u);
   EXPECT_EQ(messageBoxes.shown[1].text, kNoPrivateKeyMessage);
   EXPECT_TRUE(errors.errors.empty());
@@ -352,18 +357,18 @@ TEST_F(EncryptDecrypt, AnIndexBeyondTheTableOnlyClearsTheOutput) {
   EXPECT_TRUE(messageBoxes.shown.empty());
 }
 
-TEST_F(EncryptDecrypt, LibraryErrorsReachTheReportAndLeaveTheOutputEmpty) {
+TEST_F(EncryptDecrypt, LibraryErrorsReachTheReportAndTheOutputKeepsItsText) {
   UseTestKeyPair();
   const std::string aesText = SE::EncryptAES256("text", Settings::SymmetricKey32());
 
   Select(1);
-  EXPECT_EQ(Decrypt(""), "");
+  EXPECT_EQ(Decrypt(""), kLeftBefore);
   ASSERT_EQ(errors.errors.size(), 1u);
   EXPECT_EQ(errors.errors[0].kind, "InvalidArgumentException");
   EXPECT_EQ(errors.errors[0].message, "cipher text too short.");
 
   Select(5);
-  EXPECT_EQ(Decrypt(aesText), "");
+  EXPECT_EQ(Decrypt(aesText), kLeftBefore);
   ASSERT_EQ(errors.errors.size(), 2u);
   EXPECT_TRUE(errors.errors[1].message == "Encrypted data is too short." ||
               errors.errors[1].message ==
@@ -380,7 +385,7 @@ TEST_F(EncryptDecrypt, LibraryErrorsReachTheReportAndLeaveTheOutputEmpty) {
   }
   ASSERT_NE(libraryMessage, "");
   Select(2);
-  EXPECT_EQ(Encrypt("text"), "");
+  EXPECT_EQ(Encrypt("text"), kRightBefore);
   ASSERT_EQ(errors.errors.size(), 3u);
   EXPECT_EQ(errors.errors[2].message, libraryMessage);
   EXPECT_TRUE(messageBoxes.shown.empty());
@@ -416,8 +421,9 @@ TEST_F(EncryptDecrypt, KeysOfTheWrongLengthEndEveryPressOfTheMethodsThatCheckThe
     SCOPED_TRACE(method.index);
     Select(method.index);
     errors.errors.clear();
-    EXPECT_EQ(Encrypt("text"), "");
-    EXPECT_EQ(Decrypt("AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"), "");
+    EXPECT_EQ(Encrypt("text"), kRightBefore);
+    EXPECT_EQ(Decrypt("AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"),
+              kLeftBefore);
     ASSERT_EQ(errors.errors.size(), 2u);
     for (const auto& error : errors.errors) {
       EXPECT_EQ(error.kind, "InvalidArgumentException");
