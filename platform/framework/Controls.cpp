@@ -8,13 +8,25 @@
 #include "platform/framework/Text.h"
 
 namespace Framework {
-namespace {
+namespace {}  // namespace
 
-std::string HandlerName(const QObject* control, const char* event) {
+std::string ControlHandlerName(const QObject* control, const char* event) {
   return ToStdString(control->objectName()) + "_" + event;
 }
 
-}  // namespace
+void MouseDownHandler::Attach(QObject* control, QObject* context, Handler handler) {
+  handler_ = std::move(handler);
+  // Forget the handler with its context, as connections do.
+  QObject::connect(context, &QObject::destroyed, control, [this] { handler_ = nullptr; });
+}
+
+bool MouseDownHandler::Run(const QObject* control, const QMouseEvent* event) const {
+  if (!handler_) return false;
+  const QPoint at = event->position().toPoint();
+  const Handler handler = handler_;
+  return RunAnsweringHandler(ControlHandlerName(control, "MouseDown"),
+                             [&] { return handler(at.x(), at.y()); });
+}
 
 QFont SystemFont(int size, bool bold, bool underline) {
   QFont font = QApplication::font();
@@ -42,7 +54,7 @@ PushButton::PushButton(QWidget* parent) : QPushButton(parent) {
 
 void PushButton::OnPressed(QObject* context, std::function<void()> handler) {
   connect(this, &QPushButton::clicked, context, [this, handler = std::move(handler)] {
-    RunHandler(HandlerName(this, "Pressed"), handler);
+    RunHandler(ControlHandlerName(this, "Pressed"), handler);
   });
 }
 
@@ -58,7 +70,7 @@ std::string PopupMenu::RowText(int row) const {
 
 void PopupMenu::OnSelectionChanged(QObject* context, std::function<void()> handler) {
   connect(this, &QComboBox::currentIndexChanged, context, [this, handler = std::move(handler)] {
-    RunHandler(HandlerName(this, "SelectionChanged"), handler);
+    RunHandler(ControlHandlerName(this, "SelectionChanged"), handler);
   });
 }
 
@@ -83,21 +95,13 @@ void Label::changeEvent(QEvent* event) {
 }
 
 void Label::OnMouseDown(QObject* context, std::function<bool(int x, int y)> handler) {
-  mouseDown_ = std::move(handler);
-  // Forget the handler with its context, as connections do.
-  connect(context, &QObject::destroyed, this, [this] { mouseDown_ = nullptr; });
+  mouseDown_.Attach(this, context, std::move(handler));
 }
 
 void Label::mousePressEvent(QMouseEvent* event) {
-  if (mouseDown_) {
-    const QPoint at = event->position().toPoint();
-    const auto handler = mouseDown_;
-    const bool handled = RunAnsweringHandler(HandlerName(this, "MouseDown"),
-                                             [&] { return handler(at.x(), at.y()); });
-    if (handled) {
-      event->accept();
-      return;
-    }
+  if (mouseDown_.Run(this, event)) {
+    event->accept();
+    return;
   }
   QLabel::mousePressEvent(event);
 }
@@ -114,7 +118,7 @@ void TextField::SetText(std::string_view text) {
 
 void TextField::OnTextChanged(QObject* context, std::function<void()> handler) {
   connect(this, &QLineEdit::textChanged, context, [this, handler = std::move(handler)] {
-    RunHandler(HandlerName(this, "TextChanged"), handler);
+    RunHandler(ControlHandlerName(this, "TextChanged"), handler);
   });
 }
 

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <functional>
 #include <string>
@@ -25,6 +26,23 @@ QFont SystemFont(int size = 0, bool bold = false, bool underline = false);
 // the focus when clicked; other controls then never take it, so that pressing a
 // button leaves the focus (and the Edit menu's target) in the text control.
 void SetTabStop(QWidget* control, bool tabStop);
+
+// The name a control's handler runs under: "<control name>_<event>".
+std::string ControlHandlerName(const QObject* control, const char* event);
+
+// A mouse-down handler that a control holds. It runs under the exception hook as
+// "<control name>_MouseDown" and is forgotten when its context object goes.
+class MouseDownHandler {
+ public:
+  using Handler = std::function<bool(int x, int y)>;
+
+  void Attach(QObject* control, QObject* context, Handler handler);
+  // Whether the handler handled the press; false when there is none.
+  bool Run(const QObject* control, const QMouseEvent* event) const;
+
+ private:
+  Handler handler_;
+};
 
 class PushButton : public QPushButton {
  public:
@@ -81,7 +99,7 @@ class Label : public QLabel {
  private:
   void FitText();
 
-  std::function<bool(int, int)> mouseDown_;
+  MouseDownHandler mouseDown_;
 };
 
 // A one-line text field.

@@ -16,10 +16,6 @@ namespace {
 constexpr int kBevelWidth = 2;
 constexpr int kCaptionMargin = 4;
 
-std::string HandlerName(const QObject* control, const char* event) {
-  return ToStdString(control->objectName()) + "_" + event;
-}
-
 }  // namespace
 
 BevelButton::BevelButton(QWidget* parent) : QAbstractButton(parent) {}
@@ -60,7 +56,7 @@ QColor BevelButton::ShownCaptionColor() const {
 
 void BevelButton::OnPressed(QObject* context, std::function<void()> handler) {
   connect(this, &QAbstractButton::clicked, context, [this, handler = std::move(handler)] {
-    RunHandler(HandlerName(this, "Pressed"), handler);
+    RunHandler(ControlHandlerName(this, "Pressed"), handler);
   });
 }
 
@@ -102,9 +98,7 @@ void ImageViewer::SetPicture(const QImage& picture) {
 }
 
 void ImageViewer::OnMouseDown(QObject* context, std::function<bool(int x, int y)> handler) {
-  mouseDown_ = std::move(handler);
-  // Forget the handler with its context, as connections do.
-  connect(context, &QObject::destroyed, this, [this] { mouseDown_ = nullptr; });
+  mouseDown_.Attach(this, context, std::move(handler));
 }
 
 void ImageViewer::paintEvent(QPaintEvent*) {
@@ -116,15 +110,9 @@ void ImageViewer::paintEvent(QPaintEvent*) {
 }
 
 void ImageViewer::mousePressEvent(QMouseEvent* event) {
-  if (mouseDown_) {
-    const QPoint at = event->position().toPoint();
-    const auto handler = mouseDown_;
-    const bool handled = RunAnsweringHandler(HandlerName(this, "MouseDown"),
-                                             [&] { return handler(at.x(), at.y()); });
-    if (handled) {
-      event->accept();
-      return;
-    }
+  if (mouseDown_.Run(this, event)) {
+    event->accept();
+    return;
   }
   QWidget::mousePressEvent(event);
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/framework/Color.h"
+#include "platform/framework/Controls.h"
 
 // The extra controls: a bevel button and an image viewer. Like the framework's
 // controls they raise their events through the exception hook under the name
@@ -81,7 +82,7 @@ class ImageViewer : public QWidget {
 
  private:
   QImage picture_;
-  std::function<bool(int, int)> mouseDown_;
+  MouseDownHandler mouseDown_;
 };
 
 }  // namespace Framework
