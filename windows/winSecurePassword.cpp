@@ -67,7 +67,7 @@ void winSecurePassword::CreateControls0() {
     Place(box, geometry);
     Framework::SetTabStop(box, false);
     box->setFont(Framework::SystemFont(12, true));
-    box->setText(caption);
+    box->SetCaption(caption);
     box->SetValue(true);
   };
 

@@ -124,4 +124,19 @@ void TextField::OnTextChanged(QObject* context, std::function<void()> handler) {
 
 CheckBox::CheckBox(QWidget* parent) : QCheckBox(parent) {}
 
+void CheckBox::SetCaption(std::string_view caption) {
+  setText(ToQString(caption));
+  FitCaption();
+}
+
+void CheckBox::FitCaption() {
+  const int needed = sizeHint().width();
+  if (needed > width()) resize(needed, height());
+}
+
+void CheckBox::changeEvent(QEvent* event) {
+  QCheckBox::changeEvent(event);
+  if (event->type() == QEvent::FontChange) FitCaption();
+}
+
 }  // namespace Framework

@@ -119,12 +119,21 @@ class TextField : public QLineEdit {
 };
 
 // A check box with a caption; its value is whether it is ticked.
+// A check box. Like a label, it grows to the right to fit its caption where the
+// system font is wider than the one a layout was drawn for.
 class CheckBox : public QCheckBox {
  public:
   explicit CheckBox(QWidget* parent = nullptr);
 
+  void SetCaption(std::string_view caption);
   bool Value() const { return isChecked(); }
   void SetValue(bool ticked) { setChecked(ticked); }
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void FitCaption();
 };
 
 }  // namespace Framework

@@ -318,6 +318,19 @@ TEST(Labels, AOneLineLabelGrowsToFitItsTextAndNeverShrinks) {
   EXPECT_GE(label.width(), label.sizeHint().width());
 }
 
+TEST(CheckBoxes, ACheckBoxGrowsToFitItsCaptionWhenTheFontIsWider) {
+  Framework::CheckBox box;
+  box.setGeometry(94, 62, 40, 20);
+  box.SetCaption("Include Special Characters");
+  EXPECT_EQ(box.pos(), QPoint(94, 62));
+  EXPECT_EQ(box.height(), 20);
+  EXPECT_GE(box.width(), box.sizeHint().width());
+  const int before = box.width();
+  box.setFont(Framework::SystemFont(30, true));
+  EXPECT_GT(box.width(), before);
+  EXPECT_GE(box.width(), box.sizeHint().width());
+}
+
 TEST(Colors, AOneColourGroupLooksTheSameInTheDarkAppearance) {
   const QPalette light = QApplication::palette();
   QPalette dark = light;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QRect>
 #include <QWidget>
@@ -15,8 +16,9 @@ namespace ControlChecks {
 // visible, no tooltip, not italic. fontSize is in pixels; 0 is the system's own size.
 inline void ExpectPlacedAndLettered(const QWidget* control, const QRect& geometry, int fontSize,
                                     bool bold) {
-  if (qobject_cast<const QLabel*>(control) != nullptr) {
-    // A label may grow to the right to fit its text in a wider system font.
+  if (qobject_cast<const QLabel*>(control) != nullptr ||
+      qobject_cast<const QCheckBox*>(control) != nullptr) {
+    // A label or a check box may grow to the right to fit its text in a wider system font.
     EXPECT_EQ(control->pos(), geometry.topLeft());
     EXPECT_EQ(control->height(), geometry.height());
     EXPECT_GE(control->width(), std::max(geometry.width(), control->sizeHint().width()));
