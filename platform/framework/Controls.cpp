@@ -58,10 +58,24 @@ void PushButton::OnPressed(QObject* context, std::function<void()> handler) {
   });
 }
 
-PopupMenu::PopupMenu(QWidget* parent) : QComboBox(parent) {}
+PopupMenu::PopupMenu(QWidget* parent) : QComboBox(parent) {
+  // The size hint follows the rows, so that the popup can grow to its widest one.
+  setSizeAdjustPolicy(QComboBox::AdjustToContents);
+}
 
 void PopupMenu::AddRow(std::string_view text) {
   addItem(ToQString(text));
+  FitRows();
+}
+
+void PopupMenu::FitRows() {
+  const int needed = sizeHint().width();
+  if (needed > width()) resize(needed, height());
+}
+
+void PopupMenu::changeEvent(QEvent* event) {
+  QComboBox::changeEvent(event);
+  if (event->type() == QEvent::FontChange) FitRows();
 }
 
 std::string PopupMenu::RowText(int row) const {

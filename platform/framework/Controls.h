@@ -56,7 +56,9 @@ class PushButton : public QPushButton {
   }
 };
 
-// A popup menu of text rows with one selected row.
+// A popup menu of text rows with one selected row. Like a label, it grows to the
+// right to show its widest row whole where the system font is wider than the one a
+// layout was drawn for.
 class PopupMenu : public QComboBox {
  public:
   explicit PopupMenu(QWidget* parent = nullptr);
@@ -74,6 +76,12 @@ class PopupMenu : public QComboBox {
   void OnSelectionChanged(W* window, void (W::*handler)()) {
     OnSelectionChanged(window, [window, handler] { (window->*handler)(); });
   }
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void FitRows();
 };
 
 // A label. One line of text is never cut short: where the system font is wider than

@@ -331,6 +331,17 @@ TEST(CheckBoxes, ACheckBoxGrowsToFitItsCaptionWhenTheFontIsWider) {
   EXPECT_GE(box.width(), box.sizeHint().width());
 }
 
+TEST(PopupMenus, APopupGrowsToShowItsWidestRowWhole) {
+  Framework::PopupMenu popup;
+  popup.setGeometry(271, 7, 60, 22);
+  popup.setFont(Framework::SystemFont(14, true));
+  popup.AddRow("Base64");
+  popup.AddRow("Hybrid Quantum Resistant 1024");
+  EXPECT_EQ(popup.pos(), QPoint(271, 7));
+  EXPECT_EQ(popup.height(), 22);
+  EXPECT_GE(popup.width(), popup.sizeHint().width());
+}
+
 TEST(Colors, AOneColourGroupLooksTheSameInTheDarkAppearance) {
   const QPalette light = QApplication::palette();
   QPalette dark = light;

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QRect>
 #include <QWidget>
@@ -17,8 +18,10 @@ namespace ControlChecks {
 inline void ExpectPlacedAndLettered(const QWidget* control, const QRect& geometry, int fontSize,
                                     bool bold) {
   if (qobject_cast<const QLabel*>(control) != nullptr ||
-      qobject_cast<const QCheckBox*>(control) != nullptr) {
-    // A label or a check box may grow to the right to fit its text in a wider system font.
+      qobject_cast<const QCheckBox*>(control) != nullptr ||
+      qobject_cast<const QComboBox*>(control) != nullptr) {
+    // A label, a check box or a popup may grow to the right to fit its text in a wider
+    // system font.
     EXPECT_EQ(control->pos(), geometry.topLeft());
     EXPECT_EQ(control->height(), geometry.height());
     EXPECT_GE(control->width(), std::max(geometry.width(), control->sizeHint().width()));

@@ -101,6 +101,13 @@ TEST_F(MainWindow, SevenControlsByNameAtTheirPlacesInCreationOrder) {
   }
 }
 
+TEST_F(MainWindow, EveryRowShowsWholeWithoutCoveringTheButtons) {
+  const QRect popup = window->popEncryption()->geometry();
+  EXPECT_LT(window->btnEncrypt()->geometry().right(), popup.left());
+  EXPECT_LT(popup.right(), window->btnDecrypt()->geometry().left());
+  EXPECT_GE(popup.width(), window->popEncryption()->sizeHint().width());
+}
+
 TEST_F(MainWindow, StartsWithBase64SelectedBothButtonsEnabledAndNoKeyPair) {
   const char* const rows[] = {"Base64",
                               "AES-256",
