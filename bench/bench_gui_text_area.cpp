@@ -15,19 +15,12 @@
 
 #include "platform/framework/Controls.h"
 #include "platform/framework/TextArea.h"
+#include "support/SampleText.h"
 
 namespace {
 
 std::string Base64Line(std::size_t length) {
-  static const char kAlphabet[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string line(length, 'A');
-  std::uint32_t state = 7;
-  for (char& c : line) {
-    state = state * 1103515245u + 12345u;
-    c = kAlphabet[(state >> 16) % 64];
-  }
-  return line;
+  return SampleText::Base64Line(length, 7);
 }
 
 // A shown area of the main window's text area size.

@@ -12,6 +12,7 @@
 
 #include "platform/framework/Controls.h"
 #include "platform/framework/TextArea.h"
+#include "support/SampleText.h"
 
 namespace {
 
@@ -69,17 +70,8 @@ class ShownTextArea : public testing::Test {
   TextArea* area = nullptr;
 };
 
-// Base64-looking text without line breaks.
 std::string Base64Line(std::size_t length) {
-  static const char kAlphabet[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string line(length, 'A');
-  std::uint32_t state = 12345;
-  for (char& c : line) {
-    state = state * 1103515245u + 12345u;
-    c = kAlphabet[(state >> 16) % 64];
-  }
-  return line;
+  return SampleText::Base64Line(length, 12345);
 }
 
 TEST_F(ShownTextArea, GivesBackExactlyWhatWasSetUntilEdited) {
