@@ -30,6 +30,8 @@ enum class Reach { Direct, ThroughProjectHeaders };
 // One row per rule: the files of `folder` must not include a header whose path matches
 // `forbidden`. A project header is matched by its path from the source root
 // ("app/App.h"), any other header by its name as written ("QString", "openssl/evp.h").
+// Keeping another library behind the layer that wraps it (OpenSSL behind platform/crypto,
+// say) is one more row.
 struct IncludeRule {
   const char* folder;
   const char* forbidden;
