@@ -268,6 +268,22 @@ PkeyCtxPtr OaepContext(EVP_PKEY* key, bool encrypt) {
   return ctx;
 }
 
+// OAEP with SHA-256 spends 2 * 32 + 2 bytes of every block.
+constexpr std::size_t kOaepSha256Overhead = 2 * 32 + 2;
+
+// The size of one RSA block under the key. A key whose block cannot carry a single
+// byte of data besides the OAEP overhead is refused here, before any arithmetic
+// on its size, for encryption and decryption alike.
+std::size_t OaepBlockSize(EVP_PKEY* key, const char* role) {
+  const int size = EVP_PKEY_get_size(key);
+  if (size <= static_cast<int>(kOaepSha256Overhead)) {
+    Fail(std::string("The ") + role + " key has " + std::to_string(EVP_PKEY_get_bits(key)) +
+         " bits, too few for RSA-OAEP with SHA-256: it must have more than " +
+         std::to_string(kOaepSha256Overhead * 8) + " bits.");
+  }
+  return static_cast<std::size_t>(size);
+}
+
 std::string PemOf(EVP_PKEY* key, bool isPrivate) {
   BioPtr bio(BIO_new(BIO_s_mem()));
   if (!bio) return {};
@@ -426,10 +442,9 @@ bool RSAGenerateKeyPair(int bits, std::string& privateKey, std::string& publicKe
 
 std::string RSAEncrypt(std::string_view data, std::string_view publicKey) {
   PkeyPtr key = ReadKey(publicKey, false, "public");
+  const std::size_t blockSize = OaepBlockSize(key.get(), "public");
   PkeyCtxPtr ctx = OaepContext(key.get(), true);
-  const auto blockSize = static_cast<std::size_t>(EVP_PKEY_get_size(key.get()));
-  // OAEP with SHA-256 spends 2 * 32 + 2 bytes of every block.
-  const std::size_t pieceSize = blockSize - 2 * 32 - 2;
+  const std::size_t pieceSize = blockSize - kOaepSha256Overhead;
   const std::size_t pieces = data.empty() ? 1 : (data.size() + pieceSize - 1) / pieceSize;
   std::string out(pieces * blockSize, '\0');
   for (std::size_t p = 0; p < pieces; ++p) {
@@ -447,7 +462,7 @@ std::string RSAEncrypt(std::string_view data, std::string_view publicKey) {
 
 std::string RSADecrypt(std::string_view cipher, std::string_view privateKey) {
   PkeyPtr key = ReadKey(privateKey, true, "private");
-  const auto blockSize = static_cast<std::size_t>(EVP_PKEY_get_size(key.get()));
+  const std::size_t blockSize = OaepBlockSize(key.get(), "private");
   if (cipher.empty()) Fail("RSA decryption failed: the cipher text is empty.");
   if (cipher.size() % blockSize != 0) {
     Fail("RSA decryption failed: the cipher text is not a whole number of " +
