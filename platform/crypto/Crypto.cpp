@@ -15,6 +15,10 @@
 #include <cstdint>
 #include <cstring>
 
+#ifndef _WIN32
+#include <pthread.h>
+#endif
+
 #include "platform/framework/Exceptions.h"
 
 namespace Crypto {
@@ -226,6 +230,26 @@ struct RandomPoolWiper {
   }
 };
 
+// A child of fork() starts with a copy of its parent's buffer, whose bytes the
+// parent may still hand out: the child discards it. Only the forking thread runs
+// in the child; the other threads' buffers are never reached there, and a thread
+// the child starts gets a zeroed, empty one.
+void DiscardRandomPoolInChild() {
+  OPENSSL_cleanse(detail::tRandomPool.buffer, sizeof detail::tRandomPool.buffer);
+  detail::tRandomPool.available = 0;
+}
+
+// Registers the child handler once. Without it the buffer is never filled and every
+// draw goes to the secure source itself.
+bool RandomPoolIsForkSafe() {
+#ifdef _WIN32
+  return true;
+#else
+  static const bool registered = pthread_atfork(nullptr, nullptr, DiscardRandomPoolInChild) == 0;
+  return registered;
+#endif
+}
+
 void DrawSecure(unsigned char* out, std::size_t count) {
   while (count > 0) {
     const std::size_t n = std::min<std::size_t>(count, 1u << 20);
@@ -372,15 +396,15 @@ std::string Hmac(std::string_view key, std::string_view message, DigestAlgorithm
 namespace detail {
 
 constinit thread_local RandomPool tRandomPool{};
-bool gRandomOverridden = false;
+constinit std::atomic<bool> gRandomOverridden{false};
 
 void RandomBytesSlow(unsigned char* out, std::size_t count) {
-  if (gRandomOverridden) {
+  if (gRandomOverridden.load(std::memory_order_acquire)) {
     RandomOverride()(out, count);
     return;
   }
   RandomPool& pool = tRandomPool;
-  if (count >= RandomPool::kSize / 2) {
+  if (count >= RandomPool::kSize / 2 || !RandomPoolIsForkSafe()) {
     DrawSecure(out, count);
     return;
   }
