@@ -14,6 +14,7 @@ if(TARGET zelmora_app)
     endforeach()
     add_executable(${target} ${sources})
     target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+    target_compile_definitions(${target} PRIVATE ZELMORA_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
     target_link_libraries(${target} PRIVATE ${arg_LIBRARIES} Qt6::Test GTest::gmock GTest::gtest zelmora_warnings)
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
       PROPERTIES LABELS gui TIMEOUT 300 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

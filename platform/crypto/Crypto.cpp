@@ -15,6 +15,10 @@
 #include <cstdint>
 #include <cstring>
 
+#ifndef _WIN32
+#include <pthread.h>
+#endif
+
 #include "platform/framework/Exceptions.h"
 
 namespace Crypto {
@@ -226,6 +230,26 @@ struct RandomPoolWiper {
   }
 };
 
+// A child of fork() starts with a copy of its parent's buffer, whose bytes the
+// parent may still hand out: the child discards it. Only the forking thread runs
+// in the child; the other threads' buffers are never reached there, and a thread
+// the child starts gets a zeroed, empty one.
+void DiscardRandomPoolInChild() {
+  OPENSSL_cleanse(detail::tRandomPool.buffer, sizeof detail::tRandomPool.buffer);
+  detail::tRandomPool.available = 0;
+}
+
+// Registers the child handler once. Without it the buffer is never filled and every
+// draw goes to the secure source itself.
+bool RandomPoolIsForkSafe() {
+#ifdef _WIN32
+  return true;
+#else
+  static const bool registered = pthread_atfork(nullptr, nullptr, DiscardRandomPoolInChild) == 0;
+  return registered;
+#endif
+}
+
 void DrawSecure(unsigned char* out, std::size_t count) {
   while (count > 0) {
     const std::size_t n = std::min<std::size_t>(count, 1u << 20);
@@ -266,6 +290,22 @@ PkeyCtxPtr OaepContext(EVP_PKEY* key, bool encrypt) {
     Fail("RSA-OAEP could not be set up with this key.");
   }
   return ctx;
+}
+
+// OAEP with SHA-256 spends 2 * 32 + 2 bytes of every block.
+constexpr std::size_t kOaepSha256Overhead = 2 * 32 + 2;
+
+// The size of one RSA block under the key. A key whose block cannot carry a single
+// byte of data besides the OAEP overhead is refused here, before any arithmetic
+// on its size, for encryption and decryption alike.
+std::size_t OaepBlockSize(EVP_PKEY* key, const char* role) {
+  const int size = EVP_PKEY_get_size(key);
+  if (size <= static_cast<int>(kOaepSha256Overhead)) {
+    Fail(std::string("The ") + role + " key has " + std::to_string(EVP_PKEY_get_bits(key)) +
+         " bits, too few for RSA-OAEP with SHA-256: it must have more than " +
+         std::to_string(kOaepSha256Overhead * 8) + " bits.");
+  }
+  return static_cast<std::size_t>(size);
 }
 
 std::string PemOf(EVP_PKEY* key, bool isPrivate) {
@@ -356,15 +396,15 @@ std::string Hmac(std::string_view key, std::string_view message, DigestAlgorithm
 namespace detail {
 
 constinit thread_local RandomPool tRandomPool{};
-bool gRandomOverridden = false;
+constinit std::atomic<bool> gRandomOverridden{false};
 
 void RandomBytesSlow(unsigned char* out, std::size_t count) {
-  if (gRandomOverridden) {
+  if (gRandomOverridden.load(std::memory_order_acquire)) {
     RandomOverride()(out, count);
     return;
   }
   RandomPool& pool = tRandomPool;
-  if (count >= RandomPool::kSize / 2) {
+  if (count >= RandomPool::kSize / 2 || !RandomPoolIsForkSafe()) {
     DrawSecure(out, count);
     return;
   }
@@ -426,10 +466,9 @@ bool RSAGenerateKeyPair(int bits, std::string& privateKey, std::string& publicKe
 
 std::string RSAEncrypt(std::string_view data, std::string_view publicKey) {
   PkeyPtr key = ReadKey(publicKey, false, "public");
+  const std::size_t blockSize = OaepBlockSize(key.get(), "public");
   PkeyCtxPtr ctx = OaepContext(key.get(), true);
-  const auto blockSize = static_cast<std::size_t>(EVP_PKEY_get_size(key.get()));
-  // OAEP with SHA-256 spends 2 * 32 + 2 bytes of every block.
-  const std::size_t pieceSize = blockSize - 2 * 32 - 2;
+  const std::size_t pieceSize = blockSize - kOaepSha256Overhead;
   const std::size_t pieces = data.empty() ? 1 : (data.size() + pieceSize - 1) / pieceSize;
   std::string out(pieces * blockSize, '\0');
   for (std::size_t p = 0; p < pieces; ++p) {
@@ -447,7 +486,7 @@ std::string RSAEncrypt(std::string_view data, std::string_view publicKey) {
 
 std::string RSADecrypt(std::string_view cipher, std::string_view privateKey) {
   PkeyPtr key = ReadKey(privateKey, true, "private");
-  const auto blockSize = static_cast<std::size_t>(EVP_PKEY_get_size(key.get()));
+  const std::size_t blockSize = OaepBlockSize(key.get(), "private");
   if (cipher.empty()) Fail("RSA decryption failed: the cipher text is empty.");
   if (cipher.size() % blockSize != 0) {
     Fail("RSA decryption failed: the cipher text is not a whole number of " +

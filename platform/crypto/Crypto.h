@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstring>
 #include <functional>
@@ -56,16 +57,17 @@ std::string Hmac(std::string_view key, std::string_view message, DigestAlgorithm
 namespace detail {
 // Small random requests are served from a per-thread buffer of secure random
 // bytes refilled in bulk. Every byte is handed out once and zeroed as it goes;
-// the buffer is wiped before each refill and when its thread ends. The fast path
-// is inline so that a 4-byte request costs little more than its share of the bulk
-// draw.
+// the buffer is wiped before each refill and when its thread ends, and a child of
+// fork() starts with an empty one. The fast path is inline so that a 4-byte
+// request costs little more than its share of the bulk draw.
 struct RandomPool {
   static constexpr std::size_t kSize = 32768;
   unsigned char buffer[kSize];
   std::size_t available;
 };
 extern constinit thread_local RandomPool tRandomPool;
-extern bool gRandomOverridden;
+// Set while a ScopedRandomSource lives; any thread may read it.
+extern constinit std::atomic<bool> gRandomOverridden;
 void RandomBytesSlow(unsigned char* out, std::size_t count);
 }  // namespace detail
 
@@ -74,7 +76,7 @@ std::string RandomBytes(std::size_t count);
 
 inline void RandomBytesInto(unsigned char* out, std::size_t count) {
   detail::RandomPool& pool = detail::tRandomPool;
-  if (count <= pool.available && !detail::gRandomOverridden) {
+  if (count <= pool.available && !detail::gRandomOverridden.load(std::memory_order_relaxed)) {
     unsigned char* from = pool.buffer + (detail::RandomPool::kSize - pool.available);
     std::memcpy(out, from, count);
     // Plain stores suffice: the buffer outlives this call.

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <openssl/err.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "platform/crypto/Crypto.h"
@@ -341,14 +343,49 @@ TEST_F(Rsa, OpensslCommandLineReadsKeysAndCipherText) {
   for (const auto& f : {keyFile, pubFile, inFile, outFile}) std::remove(f.c_str());
 }
 
+// Every failure that OpenSSL itself reports leaves its error queue as empty as it
+// found it, so that no failure shows up in a later call.
 TEST(Errors, OneFailureLeavesNothingInOpensslsQueue) {
-  EXPECT_THROW(Crypto::RSAEncrypt("x", "not a key"), RuntimeException);
-  // The next call works as if nothing had happened.
-  EXPECT_EQ(Crypto::Digest("abc", DigestAlgorithm::SHA256).size(), 32u);
   const std::string key(32, 'k'), iv(16, 'i');
+  std::string privateKey, publicKey;
+  ASSERT_TRUE(Crypto::RSAGenerateKeyPair(2048, privateKey, publicKey));
+  const struct {
+    const char* what;
+    std::function<void()> call;
+  } failures[] = {
+      {"no PEM key", [] { Crypto::RSAEncrypt("x", "not a key"); }},
+      {"a damaged PEM private key",
+       [&] {
+         std::string damaged = privateKey;
+         damaged[100] = damaged[100] == 'A' ? 'B' : 'A';
+         Crypto::RSADecrypt(std::string(256, '\x01'), damaged);
+       }},
+      {"an RSA block under the wrong key",
+       [&] { Crypto::RSADecrypt(std::string(256, '\x01'), privateKey); }},
+      {"AES under the wrong key",
+       [&] {
+         Crypto::AESDecrypt(std::string(32, 'w'),
+                            Crypto::AESEncrypt(key, "x", Crypto::BlockMode::CBC, iv),
+                            Crypto::BlockMode::CBC, iv);
+       }},
+      {"Blowfish under the wrong key",
+       [&] {
+         Crypto::BlowfishDecrypt("wrong",
+                                 Crypto::BlowfishEncrypt("right", "x", Crypto::BlockMode::CBC, iv),
+                                 Crypto::BlockMode::CBC, iv);
+       }},
+  };
+  ERR_clear_error();
+  for (const auto& f : failures) {
+    EXPECT_THROW(f.call(), RuntimeException) << f.what;
+    EXPECT_EQ(ERR_peek_error(), 0ul) << f.what << " left OpenSSL's error queue dirty";
+    ERR_clear_error();
+  }
+  // The next call works as if nothing had happened.
   EXPECT_EQ(Crypto::AESDecrypt(key, Crypto::AESEncrypt(key, "x", Crypto::BlockMode::CBC, iv),
                                Crypto::BlockMode::CBC, iv),
             "x");
+  EXPECT_EQ(ERR_peek_error(), 0ul);
 }
 
 }  // namespace

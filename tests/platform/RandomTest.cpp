@@ -3,6 +3,17 @@
 #include <cstdint>
 #include <limits>
 #include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <mutex>
+#endif
 
 #include "platform/crypto/Crypto.h"
 #include "platform/random/SharedRandom.h"
@@ -37,6 +48,77 @@ TEST(RandomBytes, ScopedSourceReplacesTheSourceAndRestoresIt) {
   }
   EXPECT_NE(Crypto::RandomBytes(16), Crypto::RandomBytes(16));
 }
+
+#ifndef _WIN32
+// Parent and child of fork() draw from buffers that both filled before the fork:
+// the forking thread's and another thread's, which keeps running in the parent
+// while the child starts a thread of its own. No draw of the child may equal any
+// draw of the parent.
+TEST(RandomBytes, ChildOfForkNeverHandsOutItsParentsBytes) {
+  constexpr std::size_t kDraw = 16;
+  constexpr int kDraws = 8;
+  auto draws = [] {
+    std::string out;
+    for (int i = 0; i < kDraws; ++i) out += Crypto::RandomBytes(kDraw);
+    return out;
+  };
+  (void)Crypto::RandomBytes(4);  // fills this thread's buffer
+
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool filled = false, forked = false;
+  std::string otherThreadDraws;
+  std::thread other([&] {
+    (void)Crypto::RandomBytes(4);
+    std::unique_lock lock(mutex);
+    filled = true;
+    changed.notify_all();
+    changed.wait(lock, [&] { return forked; });
+    otherThreadDraws = draws();
+  });
+  {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return filled; });
+  }
+
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    close(pipeEnds[0]);
+    std::string childDraws = draws();
+    std::thread([&] { childDraws += draws(); }).join();
+    const bool written = write(pipeEnds[1], childDraws.data(), childDraws.size()) ==
+                         static_cast<ssize_t>(childDraws.size());
+    _exit(written ? 0 : 1);
+  }
+  close(pipeEnds[1]);
+  {
+    std::lock_guard lock(mutex);
+    forked = true;
+  }
+  changed.notify_all();
+  const std::string parentDraws = draws();
+  other.join();
+
+  std::string childDraws;
+  char chunk[256];
+  for (ssize_t n; (n = read(pipeEnds[0], chunk, sizeof chunk)) > 0;) childDraws.append(chunk, n);
+  close(pipeEnds[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_EQ(childDraws.size(), 2 * kDraw * kDraws);
+
+  std::set<std::string> parentSet;
+  const std::string parentAll = parentDraws + otherThreadDraws;
+  for (std::size_t at = 0; at < parentAll.size(); at += kDraw)
+    parentSet.insert(parentAll.substr(at, kDraw));
+  for (std::size_t at = 0; at < childDraws.size(); at += kDraw)
+    EXPECT_EQ(parentSet.count(childDraws.substr(at, kDraw)), 0u) << "child draw " << at / kDraw;
+}
+#endif
 
 TEST(SharedRandom, IsOneInstanceAndStaysInItsRange) {
   EXPECT_EQ(&SharedRandom::Instance(), &SharedRandom::Instance());

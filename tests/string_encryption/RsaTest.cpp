@@ -125,4 +125,61 @@ TEST_F(RsaText, WrongKeysAndDamagedCipherTextsEndInAClearError) {
   }
 }
 
+// Key pairs of several sizes made by the openssl command line (tests/data/rsa_sizes).
+// A modulus of 66 bytes or less carries no byte under OAEP with SHA-256: such a key
+// is refused with its size named, whatever the text, and nothing else is given back.
+TEST(RsaKeySizes, KeysTooSmallForOaepAreRefusedAndLargerOnesCarryEveryText) {
+  const struct {
+    int bits;
+    std::size_t blockSize;  // 0: the key is refused
+  } keys[] = {{512, 0}, {528, 0}, {536, 67}, {2048, 256}};
+  const std::string texts[] = {"", "a", "abc", std::string(200, 't') + kUtf8Text};
+  for (const auto& k : keys) {
+    SCOPED_TRACE(k.bits);
+    const std::string bits = std::to_string(k.bits);
+    const std::string publicKey = TestData::ReadFile("rsa_sizes/public_" + bits + ".pem");
+    const std::string privateKey = TestData::ReadFile("rsa_sizes/private_" + bits + ".pem");
+    if (k.blockSize == 0) {
+      const std::string tooSmall = " key has " + bits +
+                                   " bits, too few for RSA-OAEP with SHA-256: it must have more "
+                                   "than 528 bits.";
+      for (const auto& text : texts) {
+        try {
+          const std::string result = RSAEncryptString(text, publicKey);
+          ADD_FAILURE() << text.size() << " bytes gave " << result.size() << " without an error";
+        } catch (const RuntimeException& e) {
+          EXPECT_EQ(e.Message(), "The public" + tooSmall) << text.size();
+        }
+      }
+      // A cipher text of any whole number of the key's blocks.
+      const std::string blocks = EncodeBase64String(std::string(2 * (k.bits / 8), '\x01'), 76);
+      try {
+        RSADecryptString(blocks, privateKey);
+        ADD_FAILURE() << "decrypted without an error";
+      } catch (const RuntimeException& e) {
+        EXPECT_EQ(e.Message(), "The private" + tooSmall);
+      }
+      continue;
+    }
+    const std::size_t pieceSize = k.blockSize - 66;
+    for (const auto& text : texts) {
+      const std::string cipherText = RSAEncryptString(text, publicKey);
+      const std::size_t pieces = text.empty() ? 1 : (text.size() + pieceSize - 1) / pieceSize;
+      EXPECT_EQ(DecodeBase64String(cipherText).size(), pieces * k.blockSize) << text.size();
+      EXPECT_EQ(RSADecryptString(cipherText, privateKey), text) << text.size();
+    }
+  }
+}
+
+TEST(RsaKeySizes, APrivateKeyWithAZeroModulusIsRefused) {
+  try {
+    RSADecryptString("AAAA", TestData::ReadFile("rsa_sizes/private_0.pem"));
+    ADD_FAILURE() << "decrypted without an error";
+  } catch (const RuntimeException& e) {
+    EXPECT_EQ(e.Message(),
+              "The private key has 0 bits, too few for RSA-OAEP with SHA-256: it must have "
+              "more than 528 bits.");
+  }
+}
+
 }  // namespace

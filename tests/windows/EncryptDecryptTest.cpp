@@ -16,6 +16,7 @@
 #include "platform/framework/Exceptions.h"
 #include "string_encryption/StringEncryption.h"
 #include "support/GuiTesting.h"
+#include "support/TestData.h"
 #include "windows/winEncryption.h"
 #include "windows/winRsaKeys.h"
 
@@ -388,6 +389,45 @@ TEST_F(EncryptDecrypt, LibraryErrorsReachTheReportAndTheOutputKeepsItsText) {
   EXPECT_EQ(Encrypt("text"), kRightBefore);
   ASSERT_EQ(errors.errors.size(), 3u);
   EXPECT_EQ(errors.errors[2].message, libraryMessage);
+  EXPECT_TRUE(messageBoxes.shown.empty());
+}
+
+// Key texts as a user may paste them into the key window: a modulus too small for
+// RSA-OAEP with SHA-256 ends the press with the service's error naming its size,
+// the run goes on, and both areas keep their texts.
+TEST_F(EncryptDecrypt, RsaKeysTooSmallForOaepReachTheReportAndLoseNothing) {
+  Select(2);
+  const std::string text = "the user's text";
+  const struct {
+    int bits;
+    bool carries;
+  } keys[] = {{512, false}, {528, false}, {536, true}, {2048, true}};
+  for (const auto& k : keys) {
+    SCOPED_TRACE(k.bits);
+    const std::string bits = std::to_string(k.bits);
+    window->pubKeyApp = TestData::ReadFile("rsa_sizes/public_" + bits + ".pem");
+    window->privKeyApp = TestData::ReadFile("rsa_sizes/private_" + bits + ".pem");
+    errors.errors.clear();
+    const std::string encrypted = Encrypt(text);
+    EXPECT_EQ(Left(), text);
+    if (k.carries) {
+      EXPECT_EQ(Decrypt(encrypted), text);
+      EXPECT_TRUE(errors.errors.empty());
+      continue;
+    }
+    EXPECT_EQ(encrypted, kRightBefore);
+    const std::string tooSmall = " key has " + bits +
+                                 " bits, too few for RSA-OAEP with SHA-256: it must have more "
+                                 "than 528 bits.";
+    ASSERT_EQ(errors.errors.size(), 1u);
+    EXPECT_EQ(errors.errors[0].message, "The public" + tooSmall);
+
+    const std::string blocks = SE::EncodeBase64String(std::string(k.bits / 8, '\x01'), 76);
+    EXPECT_EQ(Decrypt(blocks), kLeftBefore);
+    EXPECT_EQ(Right(), blocks);
+    ASSERT_EQ(errors.errors.size(), 2u);
+    EXPECT_EQ(errors.errors[1].message, "The private" + tooSmall);
+  }
   EXPECT_TRUE(messageBoxes.shown.empty());
 }
 
