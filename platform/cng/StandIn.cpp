@@ -304,13 +304,13 @@ ZELMORA_CNG_EXPORT void ZelmoraCngTestFail(const char* call, NTSTATUS status) {
   }
 }
 
-// The calls so far, one line each.
 // Makes BCryptGetProperty report `value` for the property named `property`.
 ZELMORA_CNG_EXPORT void ZelmoraCngTestReport(const char* property, ULONG value) {
   std::lock_guard lock(Live().mutex);
   Recording().properties[property] = value;
 }
 
+// The calls so far, one line each.
 ZELMORA_CNG_EXPORT const char* ZelmoraCngTestLog() {
   std::lock_guard lock(Live().mutex);
   return Recording().log.c_str();
