@@ -15,6 +15,10 @@ namespace StringEncryption {
 namespace {
 
 constexpr const char* kCngLibrary = "bcrypt.dll";
+// SHA-256 needs a few hundred bytes of hash object and 32 of digest; a length
+// beyond this is a fault of the library, refused before anything is allocated.
+constexpr std::uint32_t kMaxCngLength = 1 << 20;
+
 // A status as its 32 bits in upper-case hexadecimal, without leading zeros.
 std::string StatusText(const char* message, Cng::NTSTATUS status) {
   return message + HexText::OfNumber(static_cast<std::uint32_t>(status));
@@ -137,6 +141,9 @@ std::string WindowsBcrypt(std::string_view text, std::int64_t /*cost*/) {
       status != Cng::kStatusSuccess) {
     return StatusText("Error getting object length: 0x", status);
   }
+  if (objectLength > kMaxCngLength) {
+    return StatusText("Error getting object length: 0x", Cng::kStatusInvalidBufferSize);
+  }
   Hash hash(bcrypt, objectLength);
   if (Cng::NTSTATUS status = hash.Create(provider.Handle()); status != Cng::kStatusSuccess) {
     return StatusText("Error creating hash: 0x", status);
@@ -145,6 +152,9 @@ std::string WindowsBcrypt(std::string_view text, std::int64_t /*cost*/) {
   if (Cng::NTSTATUS status = provider.LengthProperty(Cng::kHashDigestLengthProperty, digestLength);
       status != Cng::kStatusSuccess) {
     return StatusText("Error getting digest length: 0x", status);
+  }
+  if (digestLength > kMaxCngLength) {
+    return StatusText("Error getting digest length: 0x", Cng::kStatusInvalidBufferSize);
   }
   if (Cng::NTSTATUS status = hash.Update(text); status != Cng::kStatusSuccess) {
     return StatusText("Error hashing data: 0x", status);

@@ -41,6 +41,7 @@ inline constexpr NTSTATUS kStatusInvalidParameter = static_cast<NTSTATUS>(0xC000
 inline constexpr NTSTATUS kStatusNoMemory = static_cast<NTSTATUS>(0xC0000017);
 inline constexpr NTSTATUS kStatusBufferTooSmall = static_cast<NTSTATUS>(0xC0000023);
 inline constexpr NTSTATUS kStatusNotSupported = static_cast<NTSTATUS>(0xC00000BB);
+inline constexpr NTSTATUS kStatusInvalidBufferSize = static_cast<NTSTATUS>(0xC0000206);
 inline constexpr NTSTATUS kStatusNotFound = static_cast<NTSTATUS>(0xC0000225);
 
 inline constexpr LPCWSTR kSha256Algorithm = ZELMORA_CNG_TEXT("SHA256");

@@ -84,10 +84,12 @@ void WriteLittleEndian(ULONG value, PUCHAR out) {
 
 #ifdef ZELMORA_CNG_TEST_HOOKS
 
-// Test builds log every call and can be told to fail a call with a status.
+// Test builds log every call, can be told to fail a call with a status, and
+// can report a property value other than their own.
 struct Recorder {
   std::string log;
   std::map<std::string, NTSTATUS> failures;
+  std::map<std::string, ULONG> properties;
 };
 
 Recorder& Recording() {
@@ -108,11 +110,21 @@ NTSTATUS Recorded(Describe describe) {
   return injected;
 }
 
+// The value reported for a property in place of `value`.
+ULONG Reported(LPCWSTR property, ULONG value) {
+  auto found = Recording().properties.find(Narrow(property));
+  return found == Recording().properties.end() ? value : found->second;
+}
+
 #else
 
 template <typename Describe>
 NTSTATUS Recorded(Describe) {
   return Cng::kStatusSuccess;
+}
+
+ULONG Reported(LPCWSTR, ULONG value) {
+  return value;
 }
 
 #endif
@@ -163,6 +175,7 @@ ZELMORA_CNG_EXPORT NTSTATUS ZELMORA_CNG_CALL BCryptGetProperty(Handle object, LP
   } else {
     return Cng::kStatusNotSupported;
   }
+  value = Reported(property, value);
   // Without a buffer the caller asks only for the size it needs.
   if (output != nullptr) {
     if (outputSize < kPropertyLength) return Cng::kStatusBufferTooSmall;
@@ -291,6 +304,12 @@ ZELMORA_CNG_EXPORT void ZelmoraCngTestFail(const char* call, NTSTATUS status) {
   }
 }
 
+// Makes BCryptGetProperty report `value` for the property named `property`.
+ZELMORA_CNG_EXPORT void ZelmoraCngTestReport(const char* property, ULONG value) {
+  std::lock_guard lock(Live().mutex);
+  Recording().properties[property] = value;
+}
+
 // The calls so far, one line each.
 ZELMORA_CNG_EXPORT const char* ZelmoraCngTestLog() {
   std::lock_guard lock(Live().mutex);
@@ -307,7 +326,7 @@ ZELMORA_CNG_EXPORT int ZelmoraCngTestLiveHashes() {
   return static_cast<int>(Live().hashes.size());
 }
 
-// Forgets the log and the failures, and releases what callers left open.
+// Forgets the log, the failures and the reported values, and releases what callers left open.
 ZELMORA_CNG_EXPORT void ZelmoraCngTestReset() {
   std::lock_guard lock(Live().mutex);
   Recording() = Recorder{};

@@ -46,6 +46,15 @@ std::vector<std::string> FullRun(std::initializer_list<std::string> hashData) {
   return run;
 }
 
+// The calls of a run that ends after the first `callsBefore` calls of kFullRun:
+// the hash is destroyed if it was created, and the provider closed if opened.
+std::vector<std::string> EndedRun(std::size_t callsBefore, bool hashCreated) {
+  std::vector<std::string> run(kFullRun.begin(), kFullRun.begin() + callsBefore);
+  if (hashCreated) run.push_back("BCryptDestroyHash");
+  if (callsBefore > 1) run.push_back("BCryptCloseAlgorithmProvider");
+  return run;
+}
+
 TEST(BcryptHash, IsTheUpperCaseSha256OfTheTextsBytes) {
   // Known answers from Python's hashlib (tests/data/cng/make_known_answers.py).
   for (const auto& row : TestData::ReadTable("cng/sha256_upper.tsv")) {
@@ -108,13 +117,40 @@ TEST(BcryptHash, AFailingStepGivesItsMessageAndReleasesWhatWasMade) {
     RecordingStandIn standIn;
     standIn.Fail(failure.call, failure.status);
     EXPECT_EQ(WindowsBcrypt("abc", 12), failure.result);
-    std::vector<std::string> expected(kFullRun.begin(), kFullRun.begin() + failure.callsBefore);
-    if (failure.hashCreated) expected.push_back("BCryptDestroyHash");
-    if (failure.callsBefore > 1) expected.push_back("BCryptCloseAlgorithmProvider");
-    EXPECT_EQ(standIn.Log(), expected) << failure.call;
+    EXPECT_EQ(standIn.Log(), EndedRun(failure.callsBefore, failure.hashCreated)) << failure.call;
     EXPECT_EQ(standIn.OpenProviders(), 0) << failure.call;
     EXPECT_EQ(standIn.LiveHashes(), 0) << failure.call;
     EXPECT_EQ(BcryptHash("abc", 0), failure.result) << "passed on unchanged";
+  }
+}
+
+struct ReportedLength {
+  const char* property;
+  Cng::ULONG value;
+  const char* result;
+  std::size_t callsBefore;  // calls of kFullRun made, the one that ends the run included
+  bool hashCreated;
+};
+
+TEST(BcryptHash, ALengthBeyondOneMebibyteIsAnErrorOfItsStep) {
+  // A hash object of exactly 1 MiB is still taken: the stand-in only needs it
+  // large enough.
+  constexpr Cng::ULONG kMebibyte = 1 << 20;
+  const ReportedLength cases[] = {
+      {"ObjectLength", kMebibyte, kAbcDigest, 6, true},
+      {"ObjectLength", kMebibyte + 1, "Error getting object length: 0xC0000206", 2, false},
+      {"ObjectLength", 0xFFFFFFFF, "Error getting object length: 0xC0000206", 2, false},
+      {"HashDigestLength", kMebibyte + 1, "Error getting digest length: 0xC0000206", 4, true},
+      {"HashDigestLength", 0xFFFFFFFF, "Error getting digest length: 0xC0000206", 4, true},
+  };
+  for (const auto& c : cases) {
+    RecordingStandIn standIn;
+    standIn.Report(c.property, c.value);
+    EXPECT_EQ(WindowsBcrypt("abc", 12), c.result) << c.property << " " << c.value;
+    EXPECT_EQ(standIn.Log(), EndedRun(c.callsBefore, c.hashCreated))
+        << c.property << " " << c.value;
+    EXPECT_EQ(standIn.OpenProviders(), 0);
+    EXPECT_EQ(standIn.LiveHashes(), 0);
   }
 }
 

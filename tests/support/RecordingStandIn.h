@@ -38,6 +38,11 @@ class RecordingStandIn {
     Hook<void (*)(const char*, Cng::NTSTATUS)>("ZelmoraCngTestFail")(call.c_str(), status);
   }
 
+  // BCryptGetProperty reports `value` for `property` ("ObjectLength", ...).
+  void Report(const std::string& property, Cng::ULONG value) {
+    Hook<void (*)(const char*, Cng::ULONG)>("ZelmoraCngTestReport")(property.c_str(), value);
+  }
+
   // The calls so far, e.g. "BCryptGetProperty ObjectLength", "BCryptHashData 3".
   std::vector<std::string> Log() const {
     std::istringstream in(Hook<const char* (*)()>("ZelmoraCngTestLog")());
@@ -49,7 +54,7 @@ class RecordingStandIn {
   int OpenProviders() const { return Hook<int (*)()>("ZelmoraCngTestOpenProviders")(); }
   int LiveHashes() const { return Hook<int (*)()>("ZelmoraCngTestLiveHashes")(); }
 
-  // Forgets log and failures and releases whatever a caller left open.
+  // Forgets log, failures and reported values and releases whatever a caller left open.
   void Reset() { Hook<void (*)()>("ZelmoraCngTestReset")(); }
 
  private:

@@ -4,6 +4,8 @@ computed with Python's hashlib and written in upper-case hexadecimal.
 
 sha256_upper.tsv: text bytes in hex, digest.
 sha256_zeros.tsv: a count of zero bytes, digest of that many zero bytes.
+sha256_repeated.tsv: a piece of text in hex, how many times it is repeated,
+    digest of the repeated text (the texts above once each, then 1 MB texts).
 """
 import hashlib
 import os
@@ -19,6 +21,12 @@ TEXTS = [
     b"a" * 56,   # the shortest that needs a second block
     b"a" * 64,
     bytes(range(256)) * 4,
+]
+
+REPEATED = [(text, 1) for text in TEXTS] + [
+    (b"a", 1000000),
+    (bytes(range(256)), 4096),
+    (b"\x00", 1 << 20),
 ]
 
 ZERO_COUNTS = [2**32 + 1]  # one byte more than one 32-bit count can hold
@@ -43,3 +51,9 @@ with open(os.path.join(HERE, "sha256_zeros.tsv"), "w") as out:
     out.write("# count of zero bytes\tSHA-256 of them in upper-case hex (hashlib)\n")
     for count in ZERO_COUNTS:
         out.write(f"{count}\t{zeros_digest(count)}\n")
+
+with open(os.path.join(HERE, "sha256_repeated.tsv"), "w") as out:
+    out.write("# piece as hex\ttimes\tSHA-256 of the repeated piece in upper-case hex (hashlib)\n")
+    for piece, times in REPEATED:
+        digest = hashlib.sha256(piece * times).hexdigest().upper()
+        out.write(f"{piece.hex()}\t{times}\t{digest}\n")
