@@ -1,5 +1,7 @@
 #include "app/Startup.h"
 
+#include <cstdlib>
+
 #include "app/App.h"
 #include "app/MainMenuBar.h"
 #include "platform/framework/Runtime.h"
@@ -43,4 +45,16 @@ void LateStartup() {
 
 void MakeDefaultView() {
   winEncryption();
+}
+
+bool HasGraphicalSession() {
+#if defined(_WIN32) || defined(__APPLE__)
+  return true;
+#else
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
+#endif
 }

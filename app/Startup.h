@@ -18,3 +18,9 @@ void LateStartup();
 
 // Opens the main window.
 void MakeDefaultView();
+
+// Whether windows can be shown at all. On Linux and the other X11/Wayland systems
+// that takes DISPLAY, WAYLAND_DISPLAY or an explicit QT_QPA_PLATFORM; elsewhere
+// there always is a desktop. Checked before the toolkit starts, which would
+// otherwise abort.
+bool HasGraphicalSession();

@@ -33,4 +33,7 @@ if(TARGET zelmora_app)
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/encrypt_decrypt_clipboard.sh
                    $<TARGET_FILE:zelmora_encryption> ${CMAKE_CURRENT_BINARY_DIR}/e2e-clipboard)
   set_tests_properties(e2e.encrypt_decrypt_clipboard PROPERTIES LABELS e2e TIMEOUT 180)
+  add_test(NAME e2e.no_display
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/no_display.sh $<TARGET_FILE:zelmora_encryption>)
+  set_tests_properties(e2e.no_display PROPERTIES LABELS e2e TIMEOUT 120)
 endif()
