@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include <QIcon>
 #include <cstdlib>
 
 #include "app/App.h"
@@ -36,6 +37,10 @@ void NewAppInstance() {
       .shortVersion = "1.6.0.0",
       .packageInfo = "",
   });
+  QIcon icon;
+  for (const int size : {16, 32, 48, 256})
+    icon.addFile(QString(":/icons/zelmora-encryption-%1.png").arg(size), QSize(size, size));
+  app->setWindowIcon(icon);
   app->SetMenuBar(MainMenuBar());
 }
 

@@ -10,8 +10,8 @@ void Main();
 
 void EarlyStartup();
 
-// Creates the application object with its version data and installs the shared
-// menu bar as the application's menu bar.
+// Creates the application object with its version data and icon and installs the
+// shared menu bar as the application's menu bar.
 void NewAppInstance();
 
 void LateStartup();
