@@ -21,6 +21,11 @@ if(TARGET zelmora_app)
 
   zelmora_add_gui_tests(framework_tests FOLDERS framework LIBRARIES zelmora_framework)
   zelmora_add_gui_tests(program_tests FOLDERS app windows LIBRARIES zelmora_app)
+  # The captions once more at scale 1.5, where text is measured in other pixels.
+  add_test(NAME PasswordWindow.EveryCaptionShowsWholeInsideTheWindow.AtScale1.5
+           COMMAND program_tests --gtest_filter=PasswordWindow.EveryCaptionShowsWholeInsideTheWindow)
+  set_tests_properties(PasswordWindow.EveryCaptionShowsWholeInsideTheWindow.AtScale1.5 PROPERTIES
+    LABELS gui TIMEOUT 300 ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=1.5")
 
   # The real program on a real X server (Xvfb), seen from outside.
   add_executable(e2e_window_tool e2e/WindowTool.cpp e2e/CloseWindow.cpp)

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QLabel>
 #include <QPalette>
 #include <QTest>
 #include <algorithm>
@@ -328,6 +330,24 @@ TEST_F(PasswordWindow, EachCombinationOfBoxesDrawsFromItsClassesOnly) {
       if (((ticks >> i) & 1u) != 0) {
         EXPECT_TRUE(Shares(password, classes[i].characters)) << "class " << i;
       }
+    }
+  }
+}
+
+// Run once as it is and once more by CTest under QT_SCALE_FACTOR=1.5.
+TEST_F(PasswordWindow, EveryCaptionShowsWholeInsideTheWindow) {
+  const double scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
+                           ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
+                           : 1.0;
+  EXPECT_DOUBLE_EQ(window->devicePixelRatioF(), scale);
+  const QRect inside = window->ContentArea()->rect();
+  for (QWidget* control :
+       window->ContentArea()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    SCOPED_TRACE(control->objectName().toStdString());
+    EXPECT_TRUE(inside.contains(control->geometry()))
+        << control->geometry().right() << " past " << inside.right();
+    if (dynamic_cast<QCheckBox*>(control) != nullptr || dynamic_cast<QLabel*>(control) != nullptr) {
+      EXPECT_GE(control->width(), control->sizeHint().width());
     }
   }
 }
