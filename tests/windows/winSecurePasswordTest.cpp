@@ -357,15 +357,17 @@ TEST_F(PasswordWindow, ATooLongLengthIsReportedAndLeavesThePreviousPassword) {
     const char* lengthText;
     const char* message;
   };
-  // Lengths beyond the 64-bit range read as the largest one.
+  // Lengths beyond the 64-bit range are named as typed, less leading zeros.
   const Case cases[] = {
       {"1000001", "A password can have at most 1000000 characters; 1000001 were asked for."},
+      {"0001000001", "A password can have at most 1000000 characters; 1000001 were asked for."},
       {"9223372036854775807",
        "A password can have at most 1000000 characters; 9223372036854775807 were asked for."},
       {"9223372036854775808",
-       "A password can have at most 1000000 characters; 9223372036854775807 were asked for."},
+       "A password can have at most 1000000 characters; 9223372036854775808 were asked for."},
       {"000099999999999999999999999999",
-       "A password can have at most 1000000 characters; 9223372036854775807 were asked for."},
+       "A password can have at most 1000000 characters; 99999999999999999999999999 were asked "
+       "for."},
   };
   Press();
   const std::string previous = window->txaPassword()->Text();
