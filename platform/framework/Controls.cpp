@@ -154,7 +154,7 @@ void CheckBox::FitCaption() {
   QFont font = this->font();
   const bool pixels = font.pixelSize() > 0;
   const int size = pixels ? font.pixelSize() : font.pointSize();
-  for (int smaller = size; sizeHint().width() > room && smaller > (size * 3 + 3) / 4;) {
+  for (int smaller = size; room > 0 && sizeHint().width() > room && smaller > (size * 3 + 3) / 4;) {
     --smaller;
     if (pixels) {
       font.setPixelSize(smaller);

@@ -349,6 +349,10 @@ TEST_F(PasswordWindow, EveryCaptionShowsWholeInsideTheWindow) {
     if (dynamic_cast<QCheckBox*>(control) != nullptr || dynamic_cast<QLabel*>(control) != nullptr) {
       EXPECT_GE(control->width(), control->sizeHint().width());
     }
+    // Only the box at the right edge gives way; the others keep their 12 pixels.
+    if (dynamic_cast<QCheckBox*>(control) != nullptr && control != window->ckbIncludeSpecial()) {
+      EXPECT_EQ(control->font().pixelSize(), 12);
+    }
   }
 }
 
