@@ -4,7 +4,21 @@
 
 // The program's settings: built-in values that a user may override in the INI file
 // of organisation "Zelmora Software", application "Zelmora Encryption", in the
-// per-user configuration folder. Each call reads the current value.
+// per-user configuration folder. Each call reads the file anew.
+//
+// The file is read by the program's own strict reader, so that a key is used exactly
+// as the user wrote it and a mistake never falls back to a built-in key unnoticed:
+// - lines end in LF or CRLF; a UTF-8 byte order mark at the start is skipped;
+// - a line that is empty or holds only blanks (spaces, tabs) is ignored, and so is a
+//   line whose first non-blank character is ';' or '#' (a comment; there are no
+//   comments after a value);
+// - "[Keys]" or "[About]" alone on a line (blanks around it allowed) opens a section;
+// - "Name=value" sets an entry of the open section. The name is one this program
+//   knows, with its exact case. The value is everything after the first '=', byte
+//   for byte, less blanks at both ends and one pair of enclosing double quotes: no
+//   lists, no escapes. A value that opens a quote must close it, must be valid
+//   UTF-8, and no entry is set twice.
+// Anything else makes the whole file not understood.
 namespace Settings {
 
 // The organisation and application names the settings file is found under.
@@ -13,12 +27,16 @@ inline constexpr const char* kApplication = "Zelmora Encryption";
 
 // The symmetric keys. Texts encrypted under the built-in keys can be decrypted by
 // anyone who has the program; the built-in 64- and 128-character keys are the
-// 32-character one written two and four times.
+// 32-character one written two and four times. A built-in key serves only where the
+// settings file does not exist, or is understood and does not set that key: a file
+// that cannot be read or is not understood raises RuntimeException, naming the file
+// and the line or entry at fault.
 std::string SymmetricKey32();
 std::string SymmetricKey64();
 std::string SymmetricKey128();
 
-// Texts of the About box and the licence agreement.
+// Texts of the About box and the licence agreement. These fall back to their
+// built-in values when the file cannot be read or is not understood.
 std::string MakerWebSiteAddress();
 std::string MakerWebDomain();
 std::string MakerSupportEmail();

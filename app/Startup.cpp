@@ -1,5 +1,8 @@
 #include "app/Startup.h"
 
+#include <QIcon>
+#include <cstdlib>
+
 #include "app/App.h"
 #include "app/MainMenuBar.h"
 #include "platform/framework/Runtime.h"
@@ -34,6 +37,10 @@ void NewAppInstance() {
       .shortVersion = "1.6.0.0",
       .packageInfo = "",
   });
+  QIcon icon;
+  for (const int size : {16, 32, 48, 256})
+    icon.addFile(QString(":/icons/zelmora-encryption-%1.png").arg(size), QSize(size, size));
+  app->setWindowIcon(icon);
   app->SetMenuBar(MainMenuBar());
 }
 
@@ -43,4 +50,16 @@ void LateStartup() {
 
 void MakeDefaultView() {
   winEncryption();
+}
+
+bool HasGraphicalSession() {
+#if defined(_WIN32) || defined(__APPLE__)
+  return true;
+#else
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
+#endif
 }

@@ -1,7 +1,16 @@
+#include <cstdio>
+
 #include "app/Startup.h"
 #include "platform/framework/Runtime.h"
 
 int main(int argc, char** argv) {
+  if (!HasGraphicalSession()) {
+    std::fputs(
+        "Zelmora Encryption needs a graphical session: neither DISPLAY nor WAYLAND_DISPLAY "
+        "is set.\n",
+        stderr);
+    return 1;
+  }
   Framework::InitialiseRuntime(argc, argv);
   Main();
   return Framework::FinaliseRuntime();

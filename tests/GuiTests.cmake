@@ -22,6 +22,11 @@ if(TARGET zelmora_app)
 
   zelmora_add_gui_tests(framework_tests FOLDERS framework LIBRARIES zelmora_framework)
   zelmora_add_gui_tests(program_tests FOLDERS app windows LIBRARIES zelmora_app)
+  # The captions once more at scale 1.5, where text is measured in other pixels.
+  add_test(NAME PasswordWindow.EveryCaptionShowsWholeInsideTheWindow.AtScale1.5
+           COMMAND program_tests --gtest_filter=PasswordWindow.EveryCaptionShowsWholeInsideTheWindow)
+  set_tests_properties(PasswordWindow.EveryCaptionShowsWholeInsideTheWindow.AtScale1.5 PROPERTIES
+    LABELS gui TIMEOUT 300 ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=1.5")
 
   # The real program on a real X server (Xvfb), seen from outside.
   add_executable(e2e_window_tool e2e/WindowTool.cpp e2e/CloseWindow.cpp)
@@ -34,4 +39,7 @@ if(TARGET zelmora_app)
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/encrypt_decrypt_clipboard.sh
                    $<TARGET_FILE:zelmora_encryption> ${CMAKE_CURRENT_BINARY_DIR}/e2e-clipboard)
   set_tests_properties(e2e.encrypt_decrypt_clipboard PROPERTIES LABELS e2e TIMEOUT 180)
+  add_test(NAME e2e.no_display
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/no_display.sh $<TARGET_FILE:zelmora_encryption>)
+  set_tests_properties(e2e.no_display PROPERTIES LABELS e2e TIMEOUT 120)
 endif()

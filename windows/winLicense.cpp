@@ -34,7 +34,7 @@ std::string Signed(std::string_view sign, std::string_view words) {
 
 std::string LicenseText() {
   const std::vector<std::string> lines = {
-      Signed(kPage, ""),
+      Signed(kPage, "License Agreement"),
       "",
       "Software Title: " + ProgramName(),
       "Author: " + Settings::AuthorName(),
@@ -46,10 +46,10 @@ std::string LicenseText() {
              "through a voluntary donation."),
       "",
       Signed(kScales, "Terms of Use"),
-      " - ",
-      " - ",
-      " - ",
-      " - ",
+      " - Free to use for personal and non-commercial purposes.",
+      " - Commercial use requires a licence from the author.",
+      " - You may share the program unchanged and free of charge.",
+      " - Donations are voluntary and grant no additional rights.",
       "",
       Signed(kWarning, "Disclaimer"),
       "This software is provided \"as-is\", without any warranties or guarantees of any kind. "

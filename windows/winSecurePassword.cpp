@@ -1,10 +1,13 @@
 #include "windows/winSecurePassword.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/framework/Exceptions.h"
 #include "string_encryption/StringEncryption.h"
 #include "windows/ControlLook.h"
 
@@ -16,16 +19,21 @@ bool IsNumeric(QChar character) {
   return character >= u'0' && character <= u'9';
 }
 
-// The number that the digits at the start of the text spell, leading zeros ignored,
-// 0 for none. A number beyond the 64-bit range reads as the largest one, so that a
-// length far too long is refused as such instead of wrapping round to another one.
-std::int64_t DecimalToInt64(std::string_view text) {
+// The digits at the start of the text, leading zeros left out.
+std::string_view LeadingNumber(std::string_view text) {
+  const std::size_t end = std::min(text.find_first_not_of("0123456789"), text.size());
+  text = text.substr(0, end);
+  return text.substr(std::min(text.find_first_not_of('0'), text.size()));
+}
+
+// The number that the digits at the start of the text spell, 0 for none; nothing
+// for a number beyond the 64-bit range.
+std::optional<std::int64_t> DecimalToInt64(std::string_view text) {
   constexpr std::int64_t kLargest = std::numeric_limits<std::int64_t>::max();
   std::int64_t value = 0;
-  for (const char character : text) {
-    if (character < '0' || character > '9') break;
+  for (const char character : LeadingNumber(text)) {
     const int digit = character - '0';
-    if (value > (kLargest - digit) / 10) return kLargest;
+    if (value > (kLargest - digit) / 10) return std::nullopt;
     value = value * 10 + digit;
   }
   return value;
@@ -135,14 +143,21 @@ void winSecurePassword::txtLength_TextChanged() {
 }
 
 void winSecurePassword::btnGenerate_Pressed() {
-  const std::int64_t length = DecimalToInt64(txtLength()->Text());
+  const std::string typed = txtLength()->Text();
+  const std::optional<std::int64_t> length = DecimalToInt64(typed);
+  if (!length) {
+    // Refused as the library refuses any length too long, with the number as typed.
+    throw InvalidArgumentException(
+        "A password can have at most " + std::to_string(StringEncryption::kMaxPasswordLength) +
+        " characters; " + std::string(LeadingNumber(typed)) + " were asked for.");
+  }
   const bool includeUppercase = ckbIncludeUppercase()->Value();
   const bool includeLowercase = ckbIncludeLowercase()->Value();
   const bool includeNumbers = ckbIncludeNumbers()->Value();
   const bool includeSpecial = ckbIncludeSpecial()->Value();
   // An error leaves the last password standing.
   txaPassword()->SetText(StringEncryption::GenerateSecurePassword(
-      length, includeUppercase, includeLowercase, includeNumbers, includeSpecial));
+      *length, includeUppercase, includeLowercase, includeNumbers, includeSpecial));
 }
 
 Framework::Label* winSecurePassword::lblLength() const {

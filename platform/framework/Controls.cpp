@@ -144,8 +144,28 @@ void CheckBox::SetCaption(std::string_view caption) {
 }
 
 void CheckBox::FitCaption() {
+  if (fitting_) return;  // the font change below comes back here
+  fitting_ = true;
+  // Grows to the right to show the caption whole, but not past the right edge of
+  // what holds it: there the caption's font shrinks instead, a pixel (or point) at
+  // a time, to no less than three quarters of its size.
+  const QWidget* holder = parentWidget();
+  const int room = holder != nullptr ? holder->width() - x() : QWIDGETSIZE_MAX;
+  QFont font = this->font();
+  const bool pixels = font.pixelSize() > 0;
+  const int size = pixels ? font.pixelSize() : font.pointSize();
+  for (int smaller = size; room > 0 && sizeHint().width() > room && smaller > (size * 3 + 3) / 4;) {
+    --smaller;
+    if (pixels) {
+      font.setPixelSize(smaller);
+    } else {
+      font.setPointSize(smaller);
+    }
+    setFont(font);
+  }
   const int needed = sizeHint().width();
   if (needed > width()) resize(needed, height());
+  fitting_ = false;
 }
 
 void CheckBox::changeEvent(QEvent* event) {

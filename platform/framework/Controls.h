@@ -142,6 +142,8 @@ class CheckBox : public QCheckBox {
 
  private:
   void FitCaption();
+
+  bool fitting_ = false;
 };
 
 }  // namespace Framework

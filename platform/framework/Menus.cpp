@@ -167,8 +167,10 @@ std::string MenuItem::Name() const {
 }
 
 void MenuItem::SetText(std::string_view text) {
-  setText(ToQString(text));
-  setSeparator(text == "-");
+  // A separator is a line only: styles draw a separator's text beside the line.
+  const bool separator = text == "-";
+  setText(separator ? QString() : ToQString(text));
+  setSeparator(separator);
 }
 
 void MenuItem::SetShortcut(std::string_view shortcut) {

@@ -16,7 +16,7 @@ namespace {
 struct Row {
   std::string menu;
   std::string name;
-  std::string text;
+  std::string text;      // a separator has none: it is a line only
   std::string shortcut;  // portable text; "-" for a separator, which has none
 };
 
@@ -24,12 +24,12 @@ struct Row {
 const Row kMenuTree[] = {
     {"FileMenu", "FileQuit", "E&xit", ""},
     {"EditMenu", "EditUndo", "&Undo", "Ctrl+Z"},
-    {"EditMenu", "EditSeparator1", "-", "-"},
+    {"EditMenu", "EditSeparator1", "", "-"},
     {"EditMenu", "EditCut", "Cu&t", "Ctrl+X"},
     {"EditMenu", "EditCopy", "&Copy", "Ctrl+C"},
     {"EditMenu", "EditPaste", "&Paste", "Ctrl+V"},
     {"EditMenu", "EditClear", "&Delete", ""},
-    {"EditMenu", "EditSeparator2", "-", "-"},
+    {"EditMenu", "EditSeparator2", "", "-"},
     {"EditMenu", "EditSelectAll", "Select &All", "Ctrl+A"},
     {"ShowKeysMenu", "ShowKeysRSA2048", "RSA-2048", ""},
     {"PasswordsMenu", "GenerateSecurePassword", "Generate Secure Password", ""},

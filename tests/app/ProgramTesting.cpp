@@ -1,7 +1,14 @@
 #include "app/ProgramTesting.h"
 
-#include <QApplication>
+#include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+
+#include "app/Settings.h"
 #include "platform/framework/Window.h"
 #include "support/GuiTesting.h"
 #include "windows/winEncryption.h"
@@ -16,6 +23,25 @@ StartupSnapshot& Startup() {
 QString& SettingsFolder() {
   static QString folder;
   return folder;
+}
+
+QString SettingsFilePath() {
+  const QString path = QSettings(QSettings::IniFormat, QSettings::UserScope,
+                                 Settings::kOrganisation, Settings::kApplication)
+                           .fileName();
+  EXPECT_TRUE(path.startsWith(SettingsFolder())) << path.toStdString();
+  return path;
+}
+
+SettingsFile::SettingsFile(const std::string& contents) : path_(SettingsFilePath()) {
+  QDir().mkpath(QFileInfo(path_).path());
+  QFile file(path_);
+  EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(contents.data(), static_cast<qint64>(contents.size()));
+}
+
+SettingsFile::~SettingsFile() {
+  QFile::remove(path_);
 }
 
 class winEncryption* FreshMainWindow() {

@@ -23,6 +23,21 @@ StartupSnapshot& Startup();
 // Where the settings file of the test run lies (never the user's own).
 QString& SettingsFolder();
 
+// The test run's settings file, where the program looks for it.
+QString SettingsFilePath();
+
+// Writes the test run's settings file while it lives.
+class SettingsFile {
+ public:
+  explicit SettingsFile(const std::string& contents);
+  ~SettingsFile();
+  SettingsFile(const SettingsFile&) = delete;
+  SettingsFile& operator=(const SettingsFile&) = delete;
+
+ private:
+  QString path_;
+};
+
 // Destroys every window, without closing (which would quit), and builds the main
 // window anew, as start-up does.
 winEncryption* FreshMainWindow();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QIcon>
 #include <QTest>
 
 #include "app/App.h"
@@ -50,6 +51,28 @@ TEST(Startup, TheApplicationCarriesTheVersionData) {
   EXPECT_EQ(version.longVersion, "Zelmora Software");
   EXPECT_EQ(version.shortVersion, "1.6.0.0");
   EXPECT_EQ(version.packageInfo, "");
+}
+
+TEST(Startup, EveryWindowCarriesTheApplicationIcon) {
+  const QIcon icon = QApplication::windowIcon();
+  ASSERT_FALSE(icon.isNull());
+  EXPECT_EQ(icon.availableSizes(), (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {256, 256}}));
+
+  class winEncryption* main = ProgramTesting::FreshMainWindow();
+  ASSERT_TRUE(main->HelpAbout_Action());
+  ASSERT_TRUE(main->HelpLicenseAgreement_Action());
+  ASSERT_TRUE(main->ShowKeysRSA2048_Action());
+  ASSERT_TRUE(main->GenerateSecurePassword_Action());
+  const QWidgetList windows = QApplication::topLevelWidgets();
+  int shown = 0;
+  for (QWidget* window : windows) {
+    if (!window->isVisible()) continue;
+    ++shown;
+    SCOPED_TRACE(window->windowTitle().toStdString());
+    EXPECT_EQ(window->windowIcon().cacheKey(), icon.cacheKey());
+  }
+  EXPECT_EQ(shown, 5);
+  ProgramTesting::FreshMainWindow();
 }
 
 TEST(Shutdown, FileExitEndsTheRunWithExitCodeZero) {

@@ -128,6 +128,7 @@ TEST_F(Menus, ItemsAreFoundByNameAnywhereInTheTree) {
 TEST_F(Menus, TextsShortcutsAndSeparators) {
   MenuItem* separator = NewItem("Line", "-");
   EXPECT_TRUE(separator->isSeparator());
+  EXPECT_TRUE(separator->text().isEmpty()) << "a style would draw it beside the line";
   delete separator;
   EXPECT_EQ(bar_->FindItem("ToolsDeep")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
   EXPECT_TRUE(bar_->FindItem("ToolsUnhandled")->shortcut().isEmpty());

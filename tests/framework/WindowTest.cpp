@@ -342,6 +342,33 @@ TEST(PopupMenus, APopupGrowsToShowItsWidestRowWhole) {
   EXPECT_GE(popup.width(), popup.sizeHint().width());
 }
 
+TEST(CheckBoxes, ACheckBoxAtTheRightEdgeShrinksItsCaptionFontToStayInside) {
+  const QFont font = Framework::SystemFont(12, true);
+  QWidget probe;
+  Framework::CheckBox measure(&probe);
+  measure.setFont(font);
+  measure.setText("Include Special Characters");
+  const int needed = measure.sizeHint().width();
+
+  const struct {
+    int room;  // from the box's left edge to its holder's right edge
+    bool shrinks;
+  } cases[] = {{needed + 50, false}, {needed, false}, {needed - 8, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.room);
+    QWidget holder;
+    holder.resize(249 + c.room, 300);
+    auto* box = new Framework::CheckBox(&holder);
+    box->setGeometry(249, 94, 177, 20);
+    box->setFont(font);
+    box->SetCaption("Include Special Characters");
+    EXPECT_GE(box->width(), box->sizeHint().width());
+    EXPECT_LE(box->geometry().right(), holder.width() - 1);
+    EXPECT_EQ(box->font().pixelSize() < 12, c.shrinks);
+    EXPECT_TRUE(box->font().bold());
+  }
+}
+
 TEST(Colors, AOneColourGroupLooksTheSameInTheDarkAppearance) {
   const QPalette light = QApplication::palette();
   QPalette dark = light;

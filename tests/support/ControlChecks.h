@@ -31,6 +31,11 @@ inline void ExpectPlacedAndLettered(const QWidget* control, const QRect& geometr
   if (fontSize == 0) {
     EXPECT_EQ(control->font().pointSizeF(), QApplication::font().pointSizeF());
     EXPECT_EQ(control->font().pixelSize(), QApplication::font().pixelSize());
+  } else if (qobject_cast<const QCheckBox*>(control) != nullptr) {
+    // A check box at the right edge of its window may take a smaller caption font,
+    // to no less than three quarters of its size.
+    EXPECT_LE(control->font().pixelSize(), fontSize);
+    EXPECT_GE(control->font().pixelSize(), (fontSize * 3 + 3) / 4);
   } else {
     EXPECT_EQ(control->font().pixelSize(), fontSize);
   }

@@ -1,10 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSettings>
 #include <functional>
 #include <regex>
 #include <string>
@@ -66,27 +62,6 @@ const std::vector<Sample>& Samples() {
   };
   return samples;
 }
-
-// Writes the test run's settings file while it lives (never the user's own).
-class SettingsFile {
- public:
-  explicit SettingsFile(const std::string& contents)
-      : path_(QSettings(QSettings::IniFormat, QSettings::UserScope, Settings::kOrganisation,
-                        Settings::kApplication)
-                  .fileName()) {
-    EXPECT_TRUE(path_.startsWith(ProgramTesting::SettingsFolder())) << path_.toStdString();
-    QDir().mkpath(QFileInfo(path_).path());
-    QFile file(path_);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(contents.data(), static_cast<qint64>(contents.size()));
-  }
-  ~SettingsFile() { QFile::remove(path_); }
-  SettingsFile(const SettingsFile&) = delete;
-  SettingsFile& operator=(const SettingsFile&) = delete;
-
- private:
-  QString path_;
-};
 
 // What the output areas hold before each press: a press that ends without a
 // result gives it back.
@@ -445,9 +420,9 @@ TEST_F(EncryptDecrypt, BlowfishDecryptOfGarbageLeavesTheLeftAreaEmptyWithoutRepo
 
 TEST_F(EncryptDecrypt, KeysOfTheWrongLengthEndEveryPressOfTheMethodsThatCheckThem) {
   const std::string key31(31, 'k');
-  const SettingsFile settings("[Keys]\nSymmetricKey32=" + key31 +
-                              "\nSymmetricKey64=" + std::string(63, 'k') +
-                              "\nSymmetricKey128=" + std::string(127, 'k') + "\n");
+  const ProgramTesting::SettingsFile settings("[Keys]\nSymmetricKey32=" + key31 +
+                                              "\nSymmetricKey64=" + std::string(63, 'k') +
+                                              "\nSymmetricKey128=" + std::string(127, 'k') + "\n");
   const struct {
     int index;
     const char* message;
@@ -493,7 +468,7 @@ TEST_F(EncryptDecrypt, KeysAreReadFromTheSettingsAtEachPress) {
   const std::string underBuiltInKey = Encrypt("text");
   const std::string configured = "0123456789abcdef0123456789ABCDEF";
   {
-    const SettingsFile settings("[Keys]\nSymmetricKey32=" + configured + "\n");
+    const ProgramTesting::SettingsFile settings("[Keys]\nSymmetricKey32=" + configured + "\n");
     EXPECT_EQ(SE::DecryptAES256(Encrypt("text"), configured), "text");
     EXPECT_EQ(Decrypt(SE::EncryptAES256("configured", configured)), "configured");
   }

@@ -42,7 +42,7 @@ std::string Utf8(std::u32string_view codePoints) {
 
 std::vector<std::string> ExpectedLines() {
   return {
-      Utf8(U"\U0001F4C4 "),
+      Utf8(U"\U0001F4C4 License Agreement"),
       "",
       "Software Title: " + ProgramName(),
       "Author: " + Settings::AuthorName(),
@@ -53,10 +53,10 @@ std::vector<std::string> ExpectedLines() {
            U"development through a voluntary donation."),
       "",
       Utf8(U"\u2696\uFE0F Terms of Use"),
-      " - ",
-      " - ",
-      " - ",
-      " - ",
+      " - Free to use for personal and non-commercial purposes.",
+      " - Commercial use requires a licence from the author.",
+      " - You may share the program unchanged and free of charge.",
+      " - Donations are voluntary and grant no additional rights.",
       "",
       Utf8(U"\u26A0\uFE0F Disclaimer"),
       "This software is provided \x22"

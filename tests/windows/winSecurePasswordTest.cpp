@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QLabel>
 #include <QPalette>
 #include <QTest>
 #include <algorithm>
@@ -332,20 +334,44 @@ TEST_F(PasswordWindow, EachCombinationOfBoxesDrawsFromItsClassesOnly) {
   }
 }
 
+// Run once as it is and once more by CTest under QT_SCALE_FACTOR=1.5.
+TEST_F(PasswordWindow, EveryCaptionShowsWholeInsideTheWindow) {
+  const double scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
+                           ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
+                           : 1.0;
+  EXPECT_DOUBLE_EQ(window->devicePixelRatioF(), scale);
+  const QRect inside = window->ContentArea()->rect();
+  for (QWidget* control :
+       window->ContentArea()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    SCOPED_TRACE(control->objectName().toStdString());
+    EXPECT_TRUE(inside.contains(control->geometry()))
+        << control->geometry().right() << " past " << inside.right();
+    if (dynamic_cast<QCheckBox*>(control) != nullptr || dynamic_cast<QLabel*>(control) != nullptr) {
+      EXPECT_GE(control->width(), control->sizeHint().width());
+    }
+    // Only the box at the right edge gives way; the others keep their 12 pixels.
+    if (dynamic_cast<QCheckBox*>(control) != nullptr && control != window->ckbIncludeSpecial()) {
+      EXPECT_EQ(control->font().pixelSize(), 12);
+    }
+  }
+}
+
 TEST_F(PasswordWindow, ATooLongLengthIsReportedAndLeavesThePreviousPassword) {
   struct Case {
     const char* lengthText;
     const char* message;
   };
-  // Lengths beyond the 64-bit range read as the largest one.
+  // Lengths beyond the 64-bit range are named as typed, less leading zeros.
   const Case cases[] = {
       {"1000001", "A password can have at most 1000000 characters; 1000001 were asked for."},
+      {"0001000001", "A password can have at most 1000000 characters; 1000001 were asked for."},
       {"9223372036854775807",
        "A password can have at most 1000000 characters; 9223372036854775807 were asked for."},
       {"9223372036854775808",
-       "A password can have at most 1000000 characters; 9223372036854775807 were asked for."},
+       "A password can have at most 1000000 characters; 9223372036854775808 were asked for."},
       {"000099999999999999999999999999",
-       "A password can have at most 1000000 characters; 9223372036854775807 were asked for."},
+       "A password can have at most 1000000 characters; 99999999999999999999999999 were asked "
+       "for."},
   };
   Press();
   const std::string previous = window->txaPassword()->Text();
