@@ -1,5 +1,7 @@
 #include "platform/framework/Text.h"
 
+#include <QStringDecoder>
+
 namespace Framework {
 
 bool IsValidUtf8(std::string_view bytes) {
@@ -39,7 +41,11 @@ bool IsValidUtf8(std::string_view bytes) {
 
 QString ToQString(std::string_view bytes) {
   const auto size = static_cast<qsizetype>(bytes.size());
-  if (IsValidUtf8(bytes)) return QString::fromUtf8(bytes.data(), size);
+  if (IsValidUtf8(bytes)) {
+    // A byte order mark at the start is a character of the text, not a marker.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(QByteArrayView(bytes.data(), size));
+  }
   return QString::fromLatin1(bytes.data(), size);
 }
 
