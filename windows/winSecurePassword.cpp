@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/framework/Services.h"
 #include "string_encryption/StringEncryption.h"
 #include "windows/ControlLook.h"
 
@@ -135,6 +136,7 @@ void winSecurePassword::txtLength_TextChanged() {
 }
 
 void winSecurePassword::btnGenerate_Pressed() {
+  const Framework::BusyCursor busy;
   const std::int64_t length = DecimalToInt64(txtLength()->Text());
   const bool includeUppercase = ckbIncludeUppercase()->Value();
   const bool includeLowercase = ckbIncludeLowercase()->Value();
