@@ -116,7 +116,7 @@ class DisplayWriter {
   }
 
  private:
-  static constexpr qsizetype kChunk = 1 << 16;
+  static constexpr qsizetype kChunk = 1 << 20;
 
   void Flush() {
     if (pending_.isEmpty()) return;
