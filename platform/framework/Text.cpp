@@ -1,6 +1,7 @@
 #include "platform/framework/Text.h"
 
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 namespace Framework {
 
@@ -50,8 +51,31 @@ QString ToQString(std::string_view bytes) {
 }
 
 std::string ToStdString(const QString& text) {
-  const QByteArray utf8 = text.toUtf8();
-  return std::string(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+  // Sized exactly first and written once: a large text is not held a third time
+  // in between.
+  std::size_t length = 0;
+  for (qsizetype at = 0; at < text.size(); ++at) {
+    const char16_t unit = text[at].unicode();
+    if (unit < 0x80) {
+      length += 1;
+    } else if (unit < 0x800) {
+      length += 2;
+    } else if (!QChar::isSurrogate(unit)) {
+      length += 3;
+    } else if (QChar::isHighSurrogate(unit) && at + 1 < text.size() &&
+               text[at + 1].isLowSurrogate()) {
+      length += 4;
+      ++at;
+    } else {
+      // A lone surrogate: the toolkit's own conversion, which writes '?' for it.
+      const QByteArray utf8 = text.toUtf8();
+      return std::string(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+    }
+  }
+  std::string bytes(length, '\0');
+  QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+  encoder.appendToBuffer(bytes.data(), text);
+  return bytes;
 }
 
 }  // namespace Framework

@@ -197,20 +197,21 @@ bool WriteDisplay(QStringView shown, qreal lineWidth, CharacterWidths& widths,
   return hasLongLine;
 }
 
-// Whether the document gives back these bytes from what it shows: UTF-8 with LF
-// line breaks and nothing that the document changes or that reads back otherwise.
-bool DocumentKeepsExactly(std::string_view value) {
-  for (std::size_t at = 0; at < value.size(); ++at) {
-    const auto byte = static_cast<unsigned char>(value[at]);
-    if ((byte < 0x20 && byte != '\n' && byte != '\t') || byte == 0x7F) return false;
-    if (byte == 0xE2 && value.substr(at, 3) == "\xE2\x80\xA9") return false;  // U+2029
-    if (byte == 0xEF) {
-      const std::string_view three = value.substr(at, 3);
-      if (three == "\xEF\xB7\x90" || three == "\xEF\xB7\x91" || three == "\xEF\xBB\xBF")
-        return false;  // U+FDD0, U+FDD1, U+FEFF
+// Whether the document gives back this text from what it shows: LF line breaks and
+// nothing that the document changes or that reads back otherwise.
+bool DocumentKeepsExactly(QStringView text) {
+  for (qsizetype at = 0; at < text.size(); ++at) {
+    const char16_t c = text[at].unicode();
+    if ((c < 0x20 && c != u'\n' && c != u'\t') || c == 0x7F || c == 0x2029 || c == 0xFDD0 ||
+        c == 0xFDD1 || c == 0xFEFF)
+      return false;
+    if (QChar::isHighSurrogate(c) && at + 1 < text.size() && text[at + 1].isLowSurrogate()) {
+      ++at;
+    } else if (QChar::isSurrogate(c)) {
+      return false;
     }
   }
-  return IsValidUtf8(value);
+  return true;
 }
 
 // Calls append with the document's text between two positions, piece by piece: the
@@ -284,8 +285,8 @@ void TextArea::ShowValue() {
   setPlainText(QString());
   if (replacesLargeText) ReleaseFreedMemory();
 
-  const QString shown = ToQString(value_);
-  keptValue_ = !DocumentKeepsExactly(value_);
+  QString shown = ToQString(value_);
+  keptValue_ = !IsValidUtf8(value_) || !DocumentKeepsExactly(shown);
   if (!keptValue_) std::string().swap(value_);  // the document holds it
 
   displayLineWidth_ = lineWrapMode() == QPlainTextEdit::WidgetWidth ? DisplayLineWidth() : 0;
@@ -301,6 +302,11 @@ void TextArea::ShowValue() {
     cursor.endEditBlock();
   }
   document()->setUndoRedoEnabled(true);
+  if (shown.size() >= kLargeText) {
+    // What it took to show the text goes back to the system.
+    shown = QString();
+    ReleaseFreedMemory();
+  }
   document()->setModified(false);
   setTextCursor(QTextCursor(document()));
   showingValue_ = false;
@@ -338,9 +344,8 @@ void TextArea::insertPlainText(const QString& text) {
 
   if (wholeText) {
     // The area holds exactly the pasted text, as if it had been set.
-    std::string value = ToStdString(text);
-    keptValue_ = !DocumentKeepsExactly(value);
-    value_ = keptValue_ ? std::move(value) : std::string();
+    keptValue_ = !DocumentKeepsExactly(text);
+    value_ = keptValue_ ? ToStdString(text) : std::string();
     hasLongLine_ = hasLongLine;
     document()->setModified(false);
   }
