@@ -122,5 +122,6 @@ int main(int argc, char** argv) {
   Framework::Initialise(&LateStartup);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  return Framework::FinaliseRuntime();
+  Framework::FinaliseRuntime();
+  return 0;
 }

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <chrono>
@@ -170,7 +171,7 @@ BENCHMARK(BM_PlainTextEditPasteLongLine)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
-// One character typed in the middle of a pasted long line, and the screen painted.
+// One key typed in the middle of a pasted long line, and the screen painted.
 template <class Area>
 void TypeIntoPastedLine(benchmark::State& state, Area* area) {
   QApplication::clipboard()->setText(
@@ -182,7 +183,8 @@ void TypeIntoPastedLine(benchmark::State& state, Area* area) {
   area->setTextCursor(middle);
   area->ensureCursorVisible();
   for (auto _ : state) {
-    area->insertPlainText("x");
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QApplication::sendEvent(area, &key);
     benchmark::DoNotOptimize(area->viewport()->grab());
   }
 }
