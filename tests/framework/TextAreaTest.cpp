@@ -307,6 +307,7 @@ TEST_F(PastedTextArea, CopyFromAPastedLongLineHoldsNoDisplayBreak) {
   area->SetText("first\n");
   area->moveCursor(QTextCursor::End);
   Paste(line);
+  ASSERT_GT(area->document()->blockCount(), 20'000 / 100);  // display lines to copy across
   QTextCursor cursor(area->document()->findBlockByNumber(1));
   cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 4);
   cursor.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor, 3000);
