@@ -4,12 +4,19 @@
 //
 // Goals: a result of 4 MB shows in under 0.5 s, and a keystroke in it is handled in
 // well under 10 ms. The toolkit's own area lays the whole line out again on every
-// change: about 0.35 s per MB, for showing and for each keystroke alike.
+// change: about 0.35 s per MB, for showing and for each keystroke alike. A line the
+// user pastes takes the same way as one the program sets: pasting 4 MB within
+// 0.5 s, a keystroke in it within 5 ms; "ratio" compares a paste with setting the
+// same text, in the same run.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTextCursor>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -48,9 +55,11 @@ void BM_TextAreaShowLongLine(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
 }
 BENCHMARK(BM_TextAreaShowLongLine)
+    ->Arg(1 << 10)
     ->Arg(256 << 10)
     ->Arg(1 << 20)
     ->Arg(4 << 20)
+    ->Arg(10 << 20)
     ->Unit(benchmark::kMillisecond);
 
 void BM_TextAreaScrollToEndOfLongLine(benchmark::State& state) {
@@ -103,6 +112,99 @@ void BM_PlainTextEditTypeIntoLongLine(benchmark::State& state) {
   TypeIntoLongLine(state, area.get());
 }
 BENCHMARK(BM_PlainTextEditTypeIntoLongLine)
+    ->Arg(1 << 20)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+double SecondsOf(const std::function<void()>& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The whole of a text area or the toolkit's own replaced by a paste, and painted.
+template <class Area>
+void PasteLongLine(benchmark::State& state, Area* area) {
+  const QString value =
+      QString::fromStdString(Base64Line(static_cast<std::size_t>(state.range(0))));
+  QApplication::clipboard()->setText(value);
+  for (auto _ : state) {
+    area->selectAll();
+    area->paste();
+    benchmark::DoNotOptimize(area->viewport()->grab());
+    state.PauseTiming();
+    area->clear();
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+}
+
+void BM_TextAreaPasteLongLine(benchmark::State& state) {
+  auto area = ShownArea<Framework::TextArea>();
+  PasteLongLine(state, area.get());
+  // The same text set by the program, for the ratio.
+  const std::string value = Base64Line(static_cast<std::size_t>(state.range(0)));
+  double setSeconds = 0;
+  for (int i = 0; i < 3; ++i) {
+    area->SetText("");
+    setSeconds += SecondsOf([&] {
+      area->SetText(value);
+      benchmark::DoNotOptimize(area->viewport()->grab());
+    });
+  }
+  state.counters["set_ms"] = 1000 * setSeconds / 3;
+}
+BENCHMARK(BM_TextAreaPasteLongLine)
+    ->Arg(1 << 10)
+    ->Arg(1 << 20)
+    ->Arg(4 << 20)
+    ->Arg(10 << 20)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_PlainTextEditPasteLongLine(benchmark::State& state) {
+  auto area = ShownArea<QPlainTextEdit>();
+  PasteLongLine(state, area.get());
+}
+BENCHMARK(BM_PlainTextEditPasteLongLine)
+    ->Arg(1 << 10)
+    ->Arg(1 << 20)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// One key typed in the middle of a pasted long line, and the screen painted.
+template <class Area>
+void TypeIntoPastedLine(benchmark::State& state, Area* area) {
+  QApplication::clipboard()->setText(
+      QString::fromStdString(Base64Line(static_cast<std::size_t>(state.range(0)))));
+  area->paste();
+  area->moveCursor(QTextCursor::Start);
+  QTextCursor middle = area->textCursor();
+  middle.setPosition(area->document()->characterCount() / 2);
+  area->setTextCursor(middle);
+  area->ensureCursorVisible();
+  for (auto _ : state) {
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QApplication::sendEvent(area, &key);
+    benchmark::DoNotOptimize(area->viewport()->grab());
+  }
+}
+
+void BM_TextAreaTypeIntoPastedLine(benchmark::State& state) {
+  auto area = ShownArea<Framework::TextArea>();
+  TypeIntoPastedLine(state, area.get());
+}
+BENCHMARK(BM_TextAreaTypeIntoPastedLine)
+    ->Arg(1 << 10)
+    ->Arg(1 << 20)
+    ->Arg(10 << 20)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_PlainTextEditTypeIntoPastedLine(benchmark::State& state) {
+  auto area = ShownArea<QPlainTextEdit>();
+  TypeIntoPastedLine(state, area.get());
+}
+BENCHMARK(BM_PlainTextEditTypeIntoPastedLine)
+    ->Arg(1 << 10)
     ->Arg(1 << 20)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);

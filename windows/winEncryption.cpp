@@ -22,15 +22,19 @@ constexpr const char* kNoPrivateKeyMessage =
 // bad input never costs the user the text that stood there.
 class KeptText {
  public:
-  explicit KeptText(Framework::TextArea* area) : area_(area), text_(area->Text()) {}
+  // The text moves out of the area, so that a large one is not held twice.
+  explicit KeptText(Framework::TextArea* area) : area_(area), text_(area->TakeText()) {}
   ~KeptText() {
-    if (area_ != nullptr) area_->SetText(text_);
+    if (area_ != nullptr) area_->SetText(std::move(text_));
   }
   KeptText(const KeptText&) = delete;
   KeptText& operator=(const KeptText&) = delete;
 
   // The press ended as it should: the area keeps what it shows now.
-  void Drop() { area_ = nullptr; }
+  void Drop() {
+    area_ = nullptr;
+    std::string().swap(text_);
+  }
 
  private:
   Framework::TextArea* area_;
@@ -109,9 +113,9 @@ void winEncryption::CreateControls0() {
 }
 
 void winEncryption::btnDecrypt_Pressed() {
+  const Framework::BusyCursor busy;
   Framework::TextArea* output = txaDecrypted();
   KeptText kept(output);
-  output->SetText("");
   const EncryptionMethod* method = MethodAt(popEncryption()->SelectedRowIndex());
   if (method == nullptr || !method->decrypt.HasRoutine()) {
     // No routine to run: the press only clears the area, as it always has.
@@ -124,14 +128,14 @@ void winEncryption::btnDecrypt_Pressed() {
   }
   if (auto text = RunStep(method->decrypt, txaEncrypted()->Text(),
                           [this](MethodKey key) { return KeyText(key); }))
-    output->SetText(*text);
+    output->SetText(std::move(*text));
   kept.Drop();
 }
 
 void winEncryption::btnEncrypt_Pressed() {
+  const Framework::BusyCursor busy;
   Framework::TextArea* output = txaEncrypted();
   KeptText kept(output);
-  output->SetText("");
   // Every press makes sure of a key pair, whatever the method.
   if (pubKeyApp.empty()) {
     const StringEncryption::KeyPairDictionary pair = StringEncryption::GenerateRSAKeyPair2048();
@@ -145,7 +149,7 @@ void winEncryption::btnEncrypt_Pressed() {
   }
   if (auto text = RunStep(method->encrypt, txaDecrypted()->Text(),
                           [this](MethodKey key) { return KeyText(key); }))
-    output->SetText(*text);
+    output->SetText(std::move(*text));
   kept.Drop();
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/framework/Exceptions.h"
+#include "platform/framework/Services.h"
 #include "string_encryption/StringEncryption.h"
 #include "windows/ControlLook.h"
 
@@ -143,6 +144,7 @@ void winSecurePassword::txtLength_TextChanged() {
 }
 
 void winSecurePassword::btnGenerate_Pressed() {
+  const Framework::BusyCursor busy;
   const std::string typed = txtLength()->Text();
   const std::optional<std::int64_t> length = DecimalToInt64(typed);
   if (!length) {

@@ -1,6 +1,7 @@
 #include "platform/framework/Services.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDesktopServices>
 #include <QDir>
 #include <QMessageBox>
@@ -31,7 +32,19 @@ void ShowMessageBox(const std::string& text, MessageIcon icon) {
   QMessageBox box(icon == MessageIcon::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
                   QGuiApplication::applicationDisplayName(), ToQString(text), QMessageBox::Ok);
   box.setTextFormat(Qt::PlainText);
+  // A box asks for a click, even in the middle of work that shows the busy cursor.
+  const bool busy = QGuiApplication::overrideCursor() != nullptr;
+  if (busy) QGuiApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
   box.exec();
+  if (busy) QGuiApplication::restoreOverrideCursor();
+}
+
+BusyCursor::BusyCursor() {
+  QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+}
+
+BusyCursor::~BusyCursor() {
+  QGuiApplication::restoreOverrideCursor();
 }
 
 AddressOpener SetAddressOpener(AddressOpener opener) {

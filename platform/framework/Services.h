@@ -20,6 +20,17 @@ MessageBoxPresenter SetMessageBoxPresenter(MessageBoxPresenter presenter);
 // Shows the text in a modal box with an OK button, titled with the application's name.
 void ShowMessageBox(const std::string& text, MessageIcon icon = MessageIcon::None);
 
+// Shows the busy cursor over every window of the program while it lives, however
+// the work it spans ends. Work runs on the GUI thread, so without it a long press
+// shows nothing at all.
+class BusyCursor {
+ public:
+  BusyCursor();
+  ~BusyCursor();
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
 using AddressOpener = std::function<bool(const std::string& address)>;
 // Returns the opener before; an empty one restores the system's default handler.
 AddressOpener SetAddressOpener(AddressOpener opener);

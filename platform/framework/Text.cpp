@@ -1,5 +1,8 @@
 #include "platform/framework/Text.h"
 
+#include <QStringDecoder>
+#include <QStringEncoder>
+
 namespace Framework {
 
 bool IsValidUtf8(std::string_view bytes) {
@@ -39,13 +42,40 @@ bool IsValidUtf8(std::string_view bytes) {
 
 QString ToQString(std::string_view bytes) {
   const auto size = static_cast<qsizetype>(bytes.size());
-  if (IsValidUtf8(bytes)) return QString::fromUtf8(bytes.data(), size);
+  if (IsValidUtf8(bytes)) {
+    // A byte order mark at the start is a character of the text, not a marker.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(QByteArrayView(bytes.data(), size));
+  }
   return QString::fromLatin1(bytes.data(), size);
 }
 
 std::string ToStdString(const QString& text) {
-  const QByteArray utf8 = text.toUtf8();
-  return std::string(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+  // Sized exactly first and written once: a large text is not held a third time
+  // in between.
+  std::size_t length = 0;
+  for (qsizetype at = 0; at < text.size(); ++at) {
+    const char16_t unit = text[at].unicode();
+    if (unit < 0x80) {
+      length += 1;
+    } else if (unit < 0x800) {
+      length += 2;
+    } else if (!QChar::isSurrogate(unit)) {
+      length += 3;
+    } else if (QChar::isHighSurrogate(unit) && at + 1 < text.size() &&
+               text[at + 1].isLowSurrogate()) {
+      length += 4;
+      ++at;
+    } else {
+      // A lone surrogate: the toolkit's own conversion, which writes '?' for it.
+      const QByteArray utf8 = text.toUtf8();
+      return std::string(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+    }
+  }
+  std::string bytes(length, '\0');
+  QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+  encoder.appendToBuffer(bytes.data(), text);
+  return bytes;
 }
 
 }  // namespace Framework

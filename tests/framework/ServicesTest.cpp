@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QCursor>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -30,6 +32,19 @@ TEST(Services, TheBuiltInErrorReportShowsTheMessageText) {
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].text, "cipher text too short.");
   EXPECT_EQ(boxes.shown[0].icon, Framework::MessageIcon::Error);
+}
+
+TEST(Services, TheBusyCursorShowsWhileTheWorkRunsAndGoesOnEveryWayOut) {
+  GuiTesting::ErrorRecorder errors;
+  ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  Framework::RunHandler("raising", [] {
+    const Framework::BusyCursor busy;
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    throw InvalidArgumentException("cipher text too short.");
+  });
+  EXPECT_EQ(errors.errors.size(), 1u);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 TEST(Services, AnAddressGoesToTheOpenerAndAFailureIsAnError) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/framework/Controls.h"
+#include "platform/framework/Text.h"
 #include "platform/framework/TextArea.h"
 #include "support/SampleText.h"
 
@@ -72,6 +73,11 @@ class ShownTextArea : public testing::Test {
 
 std::string Base64Line(std::size_t length) {
   return SampleText::Base64Line(length, 12345);
+}
+
+std::string ToBytes(const QString& text) {
+  const QByteArray utf8 = text.toUtf8();
+  return std::string(utf8.constData(), static_cast<std::size_t>(utf8.size()));
 }
 
 TEST_F(ShownTextArea, GivesBackExactlyWhatWasSetUntilEdited) {
@@ -229,6 +235,144 @@ TEST_F(ShownTextArea, BackspaceAndDeleteAtADisplayBreakTakeTheCharacterBeyondIt)
   area->setTextCursor(endOfFirst);
   QTest::keyClick(area, Qt::Key_Delete);
   EXPECT_EQ(area->Text(), line.substr(0, firstLength) + line.substr(firstLength + 1));
+}
+
+// Pasted text takes the same way as a set value: long lines as display lines.
+class PastedTextArea : public ShownTextArea {
+ protected:
+  void Paste(const std::string& text) {
+    QApplication::clipboard()->setText(Framework::ToQString(text));
+    area->paste();
+  }
+
+  // Puts the cursor at a character of a text without line breaks.
+  void PlaceCursorAtCharacter(int at) {
+    QTextBlock block = area->document()->begin();
+    while (at > block.length() - 1 && block.next().isValid()) {
+      at -= block.length() - 1;
+      block = block.next();
+    }
+    QTextCursor cursor(block);
+    cursor.setPosition(block.position() + at);
+    area->setTextCursor(cursor);
+  }
+};
+
+TEST_F(PastedTextArea, PastedLongLineIsCutIntoDisplayLinesAndEditsGiveTheRightText) {
+  const std::string line = Base64Line(20'000);
+  area->SetText("before ");
+  area->moveCursor(QTextCursor::End);
+  Paste(line);
+  const std::string value = "before " + line;
+  ASSERT_GT(area->document()->blockCount(), 20'000 / 100);
+  for (QTextBlock block = area->document()->begin(); block.blockNumber() < 20;
+       block = block.next()) {
+    EXPECT_LE(LaidOutLines(block), 2) << "display line " << block.blockNumber();
+  }
+  EXPECT_EQ(area->Text(), value);
+
+  // Typing, a line break and Backspace in the middle of the pasted line.
+  PlaceCursorAtCharacter(9000);
+  QTest::keyClicks(area, "XY");
+  EXPECT_EQ(area->Text(), value.substr(0, 9000) + "XY" + value.substr(9000));
+  QTest::keyClick(area, Qt::Key_Return);
+  EXPECT_EQ(area->Text(), value.substr(0, 9000) + "XY\n" + value.substr(9000));
+  QTest::keyClick(area, Qt::Key_Backspace);
+  QTest::keyClick(area, Qt::Key_Backspace);
+  EXPECT_EQ(area->Text(), value.substr(0, 9000) + "X" + value.substr(9000));
+
+  // The cursor moves along the line across display breaks.
+  PlaceCursorAtCharacter(12'000);
+  const int before = area->textCursor().position();
+  for (int i = 0; i < 300; ++i) QTest::keyClick(area, Qt::Key_Right);
+  QTest::keyClicks(area, "Z");
+  const std::string edited = value.substr(0, 9000) + "X" + value.substr(9000);
+  EXPECT_GT(area->textCursor().position(), before + 300);  // it passed display breaks
+  EXPECT_EQ(area->Text(), edited.substr(0, 12'300) + "Z" + edited.substr(12'300));
+}
+
+TEST_F(PastedTextArea, ReturnAtTheStartOfADisplayLineIsALineBreak) {
+  const std::string line = Base64Line(5000);
+  Paste(line);
+  const QTextBlock third = area->document()->findBlockByNumber(2);
+  const int at = third.position() - 2;  // two display breaks, which hold no character
+  area->setTextCursor(QTextCursor(third));
+  QTest::keyClick(area, Qt::Key_Return);
+  EXPECT_EQ(area->Text(), line.substr(0, static_cast<std::size_t>(at)) + "\n" +
+                              line.substr(static_cast<std::size_t>(at)));
+}
+
+TEST_F(PastedTextArea, CopyFromAPastedLongLineHoldsNoDisplayBreak) {
+  const std::string line = Base64Line(20'000);
+  area->SetText("first\n");
+  area->moveCursor(QTextCursor::End);
+  Paste(line);
+  ASSERT_GT(area->document()->blockCount(), 20'000 / 100);  // display lines to copy across
+  QTextCursor cursor(area->document()->findBlockByNumber(1));
+  cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 4);
+  cursor.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor, 3000);
+  area->setTextCursor(cursor);
+  area->copy();
+  const std::string copied = QApplication::clipboard()->text().toStdString();
+  EXPECT_GT(copied.size(), 2900u);
+  EXPECT_EQ(copied, line.substr(4, copied.size()));
+  area->cut();
+  EXPECT_EQ(area->Text(), "first\n" + line.substr(0, 4) + line.substr(4 + copied.size()));
+}
+
+TEST_F(PastedTextArea, UndoAfterPasteRestoresTheArea) {
+  const std::string line = Base64Line(20'000);
+  area->SetText("left right");
+  QTextCursor cursor(area->document());
+  cursor.setPosition(4);
+  cursor.setPosition(5, QTextCursor::KeepAnchor);
+  area->setTextCursor(cursor);
+  Paste(line);
+  EXPECT_EQ(area->Text(), "left" + line + "right");
+  area->undo();
+  EXPECT_EQ(area->Text(), "left right");
+  EXPECT_EQ(area->document()->blockCount(), 1);
+  area->redo();
+  EXPECT_EQ(area->Text(), "left" + line + "right");
+
+  // An edit at a display break, undone, leaves the display breaks as they were.
+  area->SetText(line);
+  area->setTextCursor(QTextCursor(area->document()->findBlockByNumber(3)));
+  QTest::keyClick(area, Qt::Key_Backspace);
+  QTest::keyClick(area, Qt::Key_Return);
+  area->undo();
+  area->undo();
+  EXPECT_EQ(area->Text(), line);
+}
+
+TEST_F(PastedTextArea, PasteIntoAnEmptyAreaOrOverEverythingKeepsTheTextExactly) {
+  const std::string longLine = Base64Line(5000) + "\r" + Base64Line(3000) + "\r\n";
+  for (const std::string& value : kAwkwardValues) {
+    if (value.empty() || !Framework::IsValidUtf8(value)) continue;  // nothing a clipboard holds
+    SCOPED_TRACE(testing::PrintToString(value));
+    area->SetText("");
+    Paste(value);
+    EXPECT_EQ(area->Text(), value);
+
+    area->SetText("something else\r\n");
+    area->selectAll();
+    Paste(value);
+    EXPECT_EQ(area->Text(), value);
+    // And a copy of it all is the text itself.
+    area->selectAll();
+    area->copy();
+    EXPECT_EQ(ToBytes(QApplication::clipboard()->text()), value);
+  }
+  area->SetText("");
+  Paste(longLine);
+  EXPECT_EQ(area->Text(), longLine);
+  EXPECT_GT(area->document()->blockCount(), 4);
+
+  // Pasted into the middle of a text, it is an edit like typing: LF line breaks.
+  area->SetText("ab");
+  area->moveCursor(QTextCursor::Right);
+  Paste("1\r2\r\n3");
+  EXPECT_EQ(area->Text(), "a1\n2\n3b");
 }
 
 TEST_F(ShownTextArea, WiderAreaGetsLongerDisplayLines) {

@@ -50,6 +50,26 @@ TEST(Text, BytesThatAreNotUtf8BecomeOneCharacterEach) {
 TEST(Text, Utf8SurvivesTheRoundTrip) {
   const std::string text = std::string("a\r\n\xC2\xA0\xE2\x80\xA9\xF0\x9F\x93\x84\0z", 14);
   EXPECT_EQ(Framework::ToStdString(Framework::ToQString(text)), text);
+  // A byte order mark at the start is a character like any other.
+  EXPECT_EQ(Framework::ToStdString(Framework::ToQString("\xEF\xBB\xBFz")), "\xEF\xBB\xBFz");
+}
+
+TEST(Text, ToolkitStringsBecomeTheToolkitsOwnUtf8LoneSurrogatesIncluded) {
+  const char16_t high = 0xD83D;
+  const char16_t low = 0xDCC4;
+  const QString cases[] = {
+      QString(),
+      QStringLiteral("plain"),
+      QString::fromUtf8("\xC3\xA9\xE2\x82\xAC\xF0\x9F\x93\x84"),
+      QString(QChar(high)),
+      QString(QChar(low)) + u'x',
+      QString(QChar(high)) + QChar(high) + QChar(low),
+      QStringLiteral("end") + QChar(high),
+  };
+  for (const QString& text : cases) {
+    const QByteArray expected = text.toUtf8();
+    EXPECT_EQ(Framework::ToStdString(text), std::string(expected.constData(), expected.size()));
+  }
 }
 
 }  // namespace

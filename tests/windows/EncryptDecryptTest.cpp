@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QCursor>
+#include <QGuiApplication>
 #include <functional>
 #include <regex>
 #include <string>
@@ -10,6 +12,7 @@
 #include "app/ProgramTesting.h"
 #include "app/Settings.h"
 #include "platform/framework/Exceptions.h"
+#include "platform/framework/Services.h"
 #include "string_encryption/StringEncryption.h"
 #include "support/GuiTesting.h"
 #include "support/TestData.h"
@@ -182,6 +185,52 @@ TEST_F(EncryptDecrypt, Rc4OutputOfBytesThatAreNoUtf8ComesBackAsTheCharactersThey
   // 0xFF and 0xFE alone are no UTF-8: each is read as the character of that number.
   const std::string bytes = std::string("a\xFF\xFE", 3);
   EXPECT_EQ(Decrypt(Encrypt(bytes)), "a\xC3\xBF\xC3\xBE");
+}
+
+TEST_F(EncryptDecrypt, Rc4ResultHoldingACarriageReturnSurvivesCopyAndPasteBack) {
+  Select(7);
+  // RC4 is its own inverse: this text encrypts to one with CR and CR LF in it.
+  const std::string cipherText = "one\rtwo\r\nthree";
+  const std::string text = SE::RC4(cipherText, Settings::SymmetricKey32());
+  ASSERT_EQ(Encrypt(text), cipherText);
+  Framework::TextArea* right = window->txaEncrypted();
+  right->selectAll();
+  right->copy();
+
+  // Pasted into the emptied area, and pasted over everything in it.
+  for (const char* before : {"", "something else"}) {
+    SCOPED_TRACE(before);
+    right->SetText(before);
+    right->selectAll();
+    right->paste();
+    EXPECT_EQ(Right(), cipherText);
+    window->txaDecrypted()->SetText(kLeftBefore);
+    window->btnDecrypt()->click();
+    EXPECT_EQ(Left(), text);
+  }
+  EXPECT_TRUE(errors.errors.empty());
+}
+
+TEST_F(EncryptDecrypt, EveryPressShowsTheBusyCursorUntilItEndsErrorsIncluded) {
+  std::vector<bool> busyAtTheBox;
+  const auto previous =
+      Framework::SetMessageBoxPresenter([&](const std::string&, Framework::MessageIcon) {
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        busyAtTheBox.push_back(cursor != nullptr && cursor->shape() == Qt::WaitCursor);
+      });
+  // The refusal comes in the middle of the press.
+  Select(2);
+  Decrypt("cipher");
+  EXPECT_EQ(busyAtTheBox, std::vector<bool>{true});
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  Framework::SetMessageBoxPresenter(previous);
+
+  Select(1);
+  Decrypt("");
+  EXPECT_EQ(errors.errors.size(), 1u);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  Encrypt("text");
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(EncryptDecrypt, EachOneWayMethodShowsTheLibrarysResultAndHasNoWayBack) {

@@ -385,6 +385,7 @@ TEST_F(PasswordWindow, ATooLongLengthIsReportedAndLeavesThePreviousPassword) {
     EXPECT_EQ(recorder.errors[0].kind, "InvalidArgumentException");
     EXPECT_EQ(recorder.errors[0].message, c.message);
     EXPECT_EQ(window->txaPassword()->Text(), previous);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);  // the busy cursor went
   }
 }
 
