@@ -75,19 +75,25 @@ void BM_AesCbcEncrypt1MB(benchmark::State& state) {
 }
 BENCHMARK(BM_AesCbcEncrypt1MB);
 
+// One encryption the plain EVP way, on a context and a buffer the caller keeps.
+void RawEvpEncrypt(EVP_CIPHER_CTX* ctx, const EVP_CIPHER* cipher, const std::string& key,
+                   const std::string& iv, const std::string& data, std::string& out) {
+  int n = 0, last = 0;
+  EVP_EncryptInit_ex2(ctx, cipher, reinterpret_cast<const unsigned char*>(key.data()),
+                      reinterpret_cast<const unsigned char*>(iv.data()), nullptr);
+  EVP_EncryptUpdate(ctx, reinterpret_cast<unsigned char*>(out.data()), &n,
+                    reinterpret_cast<const unsigned char*>(data.data()),
+                    static_cast<int>(data.size()));
+  EVP_EncryptFinal_ex(ctx, reinterpret_cast<unsigned char*>(out.data()) + n, &last);
+}
+
 void BM_RawEVP_AesCbcEncrypt1MB(benchmark::State& state) {
   const std::string data = Data(kOneMB), key(32, 'k'), iv(16, 'i');
   EVP_CIPHER* cipher = EVP_CIPHER_fetch(nullptr, "AES-256-CBC", nullptr);
   EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
   std::string out(data.size() + 16, '\0');
   for (auto _ : state) {
-    int n = 0, last = 0;
-    EVP_EncryptInit_ex2(ctx, cipher, reinterpret_cast<const unsigned char*>(key.data()),
-                        reinterpret_cast<const unsigned char*>(iv.data()), nullptr);
-    EVP_EncryptUpdate(ctx, reinterpret_cast<unsigned char*>(out.data()), &n,
-                      reinterpret_cast<const unsigned char*>(data.data()),
-                      static_cast<int>(data.size()));
-    EVP_EncryptFinal_ex(ctx, reinterpret_cast<unsigned char*>(out.data()) + n, &last);
+    RawEvpEncrypt(ctx, cipher, key, iv, data, out);
     benchmark::DoNotOptimize(out.data());
   }
   EVP_CIPHER_CTX_free(ctx);
@@ -105,13 +111,7 @@ void RawAes64(benchmark::State& state, const char* name, bool reset) {
   EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
   std::string out(data.size() + 16, '\0');
   BenchRatio::Run(state, name, reset ? "RawAes64" : "", [&] {
-    int n = 0, last = 0;
-    EVP_EncryptInit_ex2(ctx, cipher, reinterpret_cast<const unsigned char*>(key.data()),
-                        reinterpret_cast<const unsigned char*>(iv.data()), nullptr);
-    EVP_EncryptUpdate(ctx, reinterpret_cast<unsigned char*>(out.data()), &n,
-                      reinterpret_cast<const unsigned char*>(data.data()),
-                      static_cast<int>(data.size()));
-    EVP_EncryptFinal_ex(ctx, reinterpret_cast<unsigned char*>(out.data()) + n, &last);
+    RawEvpEncrypt(ctx, cipher, key, iv, data, out);
     if (reset) EVP_CIPHER_CTX_reset(ctx);
     benchmark::DoNotOptimize(out.data());
   });
