@@ -6,6 +6,7 @@
 // The time is the thread's CPU time (user and system, page faults included), which
 // other work on a busy machine disturbs far less than the wall clock.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <time.h>
 
 #include <map>
@@ -34,14 +35,24 @@ inline double ThreadCpuSeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-// Runs body once an iteration, then records as above.
+inline long MinorFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
+
+// Runs body once an iteration, then records as above; the counter "faults" gives the
+// minor page faults of one iteration, which the heap's growth and trimming cost.
 template <typename Body>
 void Run(benchmark::State& state, const std::string& name, const std::string& anchor, Body body) {
+  const long faults = MinorFaults();
   const double start = ThreadCpuSeconds();
   for (auto _ : state) body();
   const double elapsed = ThreadCpuSeconds() - start;
   if (state.iterations() > 0) {
-    Record(state, name, anchor, elapsed / static_cast<double>(state.iterations()));
+    const auto iterations = static_cast<double>(state.iterations());
+    Record(state, name, anchor, elapsed / iterations);
+    state.counters["faults"] = static_cast<double>(MinorFaults() - faults) / iterations;
   }
 }
 

@@ -5,7 +5,6 @@
 // the same way (bench/EnvelopeWork.h). Goal: every routine within 1.3x of its floor. The figures
 // are medians: "ratio" (of the medians), "median_ms" and "faults" (minor page faults of the call).
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,12 +28,6 @@ constexpr int kRuns = 15;
 enum Kind { kEncryptFloor, kEncrypt, kDecryptFloor, kDecrypt };
 const char* const kKindNames[] = {"EncryptFloor", "Encrypt", "DecryptFloor", "Decrypt"};
 
-long MinorFaults() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_minflt;
-}
-
 // In the child: prepares the input, times one call, prints "<seconds> <faults>".
 int Child(int kind, int schemeIndex) {
   const Scheme& scheme = EnvelopeWork::kSchemes[schemeIndex];
@@ -53,7 +46,7 @@ int Child(int kind, int schemeIndex) {
         EnvelopeWork::DecryptFloor(scheme, EnvelopeWork::EncryptFloor(scheme, small, key), key)
             .data());
   }
-  const long faults = MinorFaults();
+  const long faults = BenchRatio::MinorFaults();
   const double start = BenchRatio::ThreadCpuSeconds();
   std::string result;
   switch (kind) {
@@ -72,7 +65,7 @@ int Child(int kind, int schemeIndex) {
   }
   benchmark::DoNotOptimize(result.data());
   const double seconds = BenchRatio::ThreadCpuSeconds() - start;
-  std::printf("%.9f %ld\n", seconds, MinorFaults() - faults);
+  std::printf("%.9f %ld\n", seconds, BenchRatio::MinorFaults() - faults);
   return 0;
 }
 
