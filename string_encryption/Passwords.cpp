@@ -44,7 +44,7 @@ class DrawBuffer {
   std::uint32_t Draw(std::size_t index) const { return LittleEndian32(bytes_.data() + 4 * index); }
 
  private:
-  // Half the random pool, so that each chunk comes straight from the secure source.
+  // 16 KiB a chunk: few requests to the source, and little for any thread's stack.
   static constexpr std::size_t kDraws = 4096;
   // Filled before it is read.
   std::array<unsigned char, 4 * kDraws> bytes_;
