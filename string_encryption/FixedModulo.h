@@ -8,8 +8,8 @@ namespace StringEncryption {
 // the direct remainder of Lemire, Kaser and Kurz ("Faster remainder by direct
 // computation", 2019). With c = ceil(2^64 / d), x mod d is the high 64 bits of
 // (c * x mod 2^64) * d, exactly, for every 32-bit x and every 32-bit d from 1 up
-// (their Theorem 1 with N = 32 and F = 64). For d = 1, c wraps to 0 and so does the
-// remainder.
+// (their result for 32-bit numbers with 64 bits of fraction). For d = 1, c wraps to
+// 0 and so does the remainder.
 class FixedModulo {
  public:
   explicit constexpr FixedModulo(std::uint32_t divisor)
