@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "Ratio.h"
 #include "platform/base64/Base64.h"
 #include "platform/crypto/Crypto.h"
 
@@ -74,19 +75,25 @@ void BM_AesCbcEncrypt1MB(benchmark::State& state) {
 }
 BENCHMARK(BM_AesCbcEncrypt1MB);
 
+// One encryption the plain EVP way, on a context and a buffer the caller keeps.
+void RawEvpEncrypt(EVP_CIPHER_CTX* ctx, const EVP_CIPHER* cipher, const std::string& key,
+                   const std::string& iv, const std::string& data, std::string& out) {
+  int n = 0, last = 0;
+  EVP_EncryptInit_ex2(ctx, cipher, reinterpret_cast<const unsigned char*>(key.data()),
+                      reinterpret_cast<const unsigned char*>(iv.data()), nullptr);
+  EVP_EncryptUpdate(ctx, reinterpret_cast<unsigned char*>(out.data()), &n,
+                    reinterpret_cast<const unsigned char*>(data.data()),
+                    static_cast<int>(data.size()));
+  EVP_EncryptFinal_ex(ctx, reinterpret_cast<unsigned char*>(out.data()) + n, &last);
+}
+
 void BM_RawEVP_AesCbcEncrypt1MB(benchmark::State& state) {
   const std::string data = Data(kOneMB), key(32, 'k'), iv(16, 'i');
   EVP_CIPHER* cipher = EVP_CIPHER_fetch(nullptr, "AES-256-CBC", nullptr);
   EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
   std::string out(data.size() + 16, '\0');
   for (auto _ : state) {
-    int n = 0, last = 0;
-    EVP_EncryptInit_ex2(ctx, cipher, reinterpret_cast<const unsigned char*>(key.data()),
-                        reinterpret_cast<const unsigned char*>(iv.data()), nullptr);
-    EVP_EncryptUpdate(ctx, reinterpret_cast<unsigned char*>(out.data()), &n,
-                      reinterpret_cast<const unsigned char*>(data.data()),
-                      static_cast<int>(data.size()));
-    EVP_EncryptFinal_ex(ctx, reinterpret_cast<unsigned char*>(out.data()) + n, &last);
+    RawEvpEncrypt(ctx, cipher, key, iv, data, out);
     benchmark::DoNotOptimize(out.data());
   }
   EVP_CIPHER_CTX_free(ctx);
@@ -94,6 +101,51 @@ void BM_RawEVP_AesCbcEncrypt1MB(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
 }
 BENCHMARK(BM_RawEVP_AesCbcEncrypt1MB);
+
+// AES-256-CBC on 64 bytes: the raw EVP calls on a context kept for the whole run,
+// the same calls with the context reset after each (what the service pays to leave
+// no key schedule behind), and the service. Goal: the service within 1.1x of raw EVP.
+void RawAes64(benchmark::State& state, const char* name, bool reset) {
+  const std::string data = Data(64), key(32, 'k'), iv(16, 'i');
+  EVP_CIPHER* cipher = EVP_CIPHER_fetch(nullptr, "AES-256-CBC", nullptr);
+  EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+  std::string out(data.size() + 16, '\0');
+  BenchRatio::Run(state, name, reset ? "RawAes64" : "", [&] {
+    RawEvpEncrypt(ctx, cipher, key, iv, data, out);
+    if (reset) EVP_CIPHER_CTX_reset(ctx);
+    benchmark::DoNotOptimize(out.data());
+  });
+  EVP_CIPHER_CTX_free(ctx);
+  EVP_CIPHER_free(cipher);
+}
+
+void BM_RawEVP_AesCbcEncrypt64B(benchmark::State& state) {
+  RawAes64(state, "RawAes64", false);
+}
+BENCHMARK(BM_RawEVP_AesCbcEncrypt64B);
+
+void BM_RawEVP_AesCbcEncrypt64B_ResetAfterEach(benchmark::State& state) {
+  RawAes64(state, "RawAes64Reset", true);
+}
+BENCHMARK(BM_RawEVP_AesCbcEncrypt64B_ResetAfterEach);
+
+void BM_AesCbcEncrypt64B(benchmark::State& state) {
+  const std::string data = Data(64), key(32, 'k'), iv(16, 'i');
+  BenchRatio::Run(state, "Aes64", "RawAes64", [&] {
+    benchmark::DoNotOptimize(Crypto::AESEncrypt(key, data, Crypto::BlockMode::CBC, iv));
+  });
+}
+BENCHMARK(BM_AesCbcEncrypt64B);
+
+void BM_AesCbcEncryptInto64B(benchmark::State& state) {
+  const std::string data = Data(64), key(32, 'k'), iv(16, 'i');
+  std::string out(data.size() + 16, '\0');
+  BenchRatio::Run(state, "AesInto64", "RawAes64", [&] {
+    benchmark::DoNotOptimize(Crypto::AESEncryptInto(key, data, Crypto::BlockMode::CBC, iv,
+                                                    reinterpret_cast<unsigned char*>(out.data())));
+  });
+}
+BENCHMARK(BM_AesCbcEncryptInto64B);
 
 void BM_Digest1MB(benchmark::State& state) {
   const auto algorithm = static_cast<Crypto::DigestAlgorithm>(state.range(0));

@@ -1,9 +1,14 @@
 // The envelope, RSA-text and digest routines beside the service calls each one is
-// made of. An envelope routine on 1 MB should stay within 1.3x of its raw calls.
+// made of. Every envelope routine, encrypt and decrypt, on 1 MB should stay within
+// 1.3x of its floor (bench/EnvelopeWork.h) with the default allocator; the "ratio"
+// counter gives the figure. bench_envelopes_fresh measures the same in a fresh
+// process.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "EnvelopeWork.h"
+#include "Ratio.h"
 #include "platform/base64/Base64.h"
 #include "platform/crypto/Crypto.h"
 #include "string_encryption/StringEncryption.h"
@@ -11,72 +16,69 @@
 namespace {
 
 using namespace StringEncryption;
-using Crypto::BlockMode;
+using EnvelopeWork::Data;
+using EnvelopeWork::Scheme;
 
 constexpr std::int64_t kOneKB = 1 << 10;
 constexpr std::int64_t kOneMB = 1 << 20;
-
-const std::string kKey = "Zq8#mV2!pL4@xR7$tN1%wB5^yC9&hJ3*";
-const std::string kIv = "0123456789abcdef";
-
-std::string Data(std::int64_t n) {
-  std::string s(static_cast<std::size_t>(n), '\0');
-  for (std::size_t i = 0; i < s.size(); ++i) s[i] = static_cast<char>(i * 2654435761u >> 13);
-  return s;
-}
 
 void Measure(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
-using EncryptRoutine = std::string (*)(std::string_view, std::string_view);
-using ServiceCipher = std::string (*)(std::string_view, std::string_view, BlockMode,
-                                      std::string_view);
+std::string Name(const char* what, const Scheme& scheme, const benchmark::State& state) {
+  return std::string(what) + "/" + scheme.name + "/" + std::to_string(state.range(0));
+}
 
-template <EncryptRoutine Encrypt>
-void BM_Encrypt(benchmark::State& state) {
-  const std::string data = Data(state.range(0));
-  for (auto _ : state) benchmark::DoNotOptimize(Encrypt(data, kKey));
+void BM_EncryptFloor(benchmark::State& state, const Scheme& scheme) {
+  const std::string text = Data(static_cast<std::size_t>(state.range(0)));
+  const std::string key(scheme.keySize, 'k');
+  BenchRatio::Run(state, Name("EncryptFloor", scheme, state), "",
+                  [&] { benchmark::DoNotOptimize(EnvelopeWork::EncryptFloor(scheme, text, key)); });
   Measure(state);
 }
 
-// What an envelope cannot avoid: the cipher and the Base64 text of its output.
-template <ServiceCipher Cipher>
-void BM_RawEncrypt(benchmark::State& state) {
-  const std::string data = Data(state.range(0));
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(Base64::Encode(Cipher(kKey, data, BlockMode::CBC, kIv), 76));
+void BM_Encrypt(benchmark::State& state, const Scheme& scheme) {
+  const std::string text = Data(static_cast<std::size_t>(state.range(0)));
+  const std::string key(scheme.keySize, 'k');
+  BenchRatio::Run(state, Name("Encrypt", scheme, state), Name("EncryptFloor", scheme, state),
+                  [&] { benchmark::DoNotOptimize(scheme.encrypt(text, key)); });
+  Measure(state);
+}
+
+void BM_DecryptFloor(benchmark::State& state, const Scheme& scheme) {
+  const std::string key(scheme.keySize, 'k');
+  const std::string envelope =
+      EnvelopeWork::FloorEnvelope(scheme, Data(static_cast<std::size_t>(state.range(0))));
+  BenchRatio::Run(state, Name("DecryptFloor", scheme, state), "", [&] {
+    benchmark::DoNotOptimize(EnvelopeWork::DecryptFloor(scheme, envelope, key));
+  });
+  Measure(state);
+}
+
+void BM_Decrypt(benchmark::State& state, const Scheme& scheme) {
+  const std::string key(scheme.keySize, 'k');
+  const std::string envelope = scheme.encrypt(Data(static_cast<std::size_t>(state.range(0))), key);
+  BenchRatio::Run(state, Name("Decrypt", scheme, state), Name("DecryptFloor", scheme, state),
+                  [&] { benchmark::DoNotOptimize(scheme.decrypt(envelope, key)); });
+  Measure(state);
+}
+
+// Each floor runs just before its routine, so that the pair sees the same machine.
+const bool kEnvelopeBenchmarks = [] {
+  for (const Scheme& scheme : EnvelopeWork::kSchemes) {
+    for (std::int64_t size : {kOneKB, kOneMB}) {
+      const std::string suffix = std::string("/") + scheme.name;
+      benchmark::RegisterBenchmark(("BM_EncryptFloor" + suffix).c_str(), BM_EncryptFloor, scheme)
+          ->Arg(size);
+      benchmark::RegisterBenchmark(("BM_Encrypt" + suffix).c_str(), BM_Encrypt, scheme)->Arg(size);
+      benchmark::RegisterBenchmark(("BM_DecryptFloor" + suffix).c_str(), BM_DecryptFloor, scheme)
+          ->Arg(size);
+      benchmark::RegisterBenchmark(("BM_Decrypt" + suffix).c_str(), BM_Decrypt, scheme)->Arg(size);
+    }
   }
-  Measure(state);
-}
-
-template <EncryptRoutine Encrypt, EncryptRoutine Decrypt>
-void BM_Decrypt(benchmark::State& state) {
-  const std::string envelope = Encrypt(Data(state.range(0)), kKey);
-  for (auto _ : state) benchmark::DoNotOptimize(Decrypt(envelope, kKey));
-  Measure(state);
-}
-
-template <ServiceCipher Encrypt, ServiceCipher Decrypt>
-void BM_RawDecrypt(benchmark::State& state) {
-  const std::string text =
-      Base64::Encode(Encrypt(kKey, Data(state.range(0)), BlockMode::CBC, kIv), 76);
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(Decrypt(kKey, Base64::Decode(text), BlockMode::CBC, kIv));
-  }
-  Measure(state);
-}
-
-BENCHMARK(BM_Encrypt<EncryptAES256>)->Arg(kOneKB)->Arg(kOneMB);
-BENCHMARK(BM_RawEncrypt<Crypto::AESEncrypt>)->Arg(kOneKB)->Arg(kOneMB);
-BENCHMARK(BM_Decrypt<EncryptAES256, DecryptAES256>)->Arg(kOneKB)->Arg(kOneMB);
-BENCHMARK(BM_RawDecrypt<Crypto::AESEncrypt, Crypto::AESDecrypt>)->Arg(kOneKB)->Arg(kOneMB);
-BENCHMARK(BM_Encrypt<EncryptBlowfishCBC>)->Arg(kOneKB)->Arg(kOneMB);
-BENCHMARK(BM_RawEncrypt<Crypto::BlowfishEncrypt>)->Arg(kOneKB)->Arg(kOneMB);
-BENCHMARK(BM_Decrypt<EncryptBlowfishCBC, DecryptBlowfishCBC>)->Arg(kOneKB)->Arg(kOneMB);
-BENCHMARK(BM_RawDecrypt<Crypto::BlowfishEncrypt, Crypto::BlowfishDecrypt>)
-    ->Arg(kOneKB)
-    ->Arg(kOneMB);
+  return true;
+}();
 
 const KeyPairDictionary& Pair() {
   static const KeyPairDictionary pair = GenerateRSAKeyPair2048();

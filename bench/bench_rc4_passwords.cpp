@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "Ratio.h"
 #include "platform/crypto/Crypto.h"
 #include "string_encryption/StringEncryption.h"
 
@@ -13,23 +14,24 @@ namespace {
 constexpr std::size_t kOneMB = 1 << 20;
 constexpr std::int64_t kPasswordLength = 1'000'000;
 
-void BM_GenerateSecurePassword_Million(benchmark::State& state) {
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(
-        StringEncryption::GenerateSecurePassword(kPasswordLength, true, true, true, true));
-  }
-}
-BENCHMARK(BM_GenerateSecurePassword_Million)->Unit(benchmark::kMillisecond);
-
-// The same 4 MB that a million-character password draws four bytes at a time.
+// The same 4 MB that a million-character password draws, in one bulk draw: the anchor.
 void BM_RandomBytesInto_OneBulk4MB(benchmark::State& state) {
   std::string out(4 * kPasswordLength, '\0');
-  for (auto _ : state) {
+  BenchRatio::Run(state, "Bulk4MB", "", [&] {
     Crypto::RandomBytesInto(reinterpret_cast<unsigned char*>(out.data()), out.size());
     benchmark::DoNotOptimize(out.data());
-  }
+  });
 }
 BENCHMARK(BM_RandomBytesInto_OneBulk4MB)->Unit(benchmark::kMillisecond);
+
+// Goal: within 3x of the bulk draw.
+void BM_GenerateSecurePassword_Million(benchmark::State& state) {
+  BenchRatio::Run(state, "Password", "Bulk4MB", [&] {
+    benchmark::DoNotOptimize(
+        StringEncryption::GenerateSecurePassword(kPasswordLength, true, true, true, true));
+  });
+}
+BENCHMARK(BM_GenerateSecurePassword_Million)->Unit(benchmark::kMillisecond);
 
 void BM_RC4_1MB(benchmark::State& state) {
   // Arg 0: ASCII text, one byte a character; arg 1: two-byte characters (é).

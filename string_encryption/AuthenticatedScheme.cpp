@@ -2,6 +2,8 @@
 
 #include <openssl/crypto.h>
 
+#include <cstring>
+
 #include "platform/base64/Base64.h"
 #include "platform/framework/Exceptions.h"
 #include "string_encryption/StringEncryption.h"
@@ -56,10 +58,14 @@ void CheckTag(std::string_view covered, std::string_view macKey, std::string_vie
   }
 }
 
-std::string SealEnvelope(std::string envelope, std::size_t coveredOffset, std::string_view macKey,
-                         Crypto::DigestAlgorithm algorithm) {
-  envelope += Tag(std::string_view(envelope).substr(coveredOffset), macKey, algorithm);
-  return Base64::Encode(envelope, kEnvelopeLineWidth);
+std::string SealEnvelope(Envelope::Text envelope, std::size_t coveredOffset,
+                         std::string_view macKey, Crypto::DigestAlgorithm algorithm) {
+  const std::size_t tagSize = Crypto::DigestSize(algorithm);
+  const std::size_t tagOffset = envelope.ByteCount() - tagSize;
+  const std::string tag =
+      Tag(envelope.View(coveredOffset, tagOffset - coveredOffset), macKey, algorithm);
+  std::memcpy(envelope.Bytes() + tagOffset, tag.data(), tagSize);
+  return std::move(envelope).Finish();
 }
 
 }  // namespace StringEncryption::Authenticated

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/crypto/Crypto.h"
+#include "string_encryption/Envelope.h"
 
 // What the three authenticated schemes share: the key check, the wiping buffer for
 // key material, the tag (HMAC with the covered bytes as its key and the MAC key as
@@ -66,9 +67,9 @@ TaggedEnvelope SplitTag(std::string_view envelope, std::size_t tagSize);
 void CheckTag(std::string_view covered, std::string_view macKey, std::string_view tag,
               Crypto::DigestAlgorithm algorithm);
 
-// Appends to the envelope the tag over its bytes from coveredOffset on and returns the
-// whole as Base64 text in envelope lines.
-std::string SealEnvelope(std::string envelope, std::size_t coveredOffset, std::string_view macKey,
-                         Crypto::DigestAlgorithm algorithm);
+// Writes the tag, the envelope's last bytes, over its bytes from coveredOffset up to
+// the tag, and returns the whole as Base64 text in envelope lines.
+std::string SealEnvelope(Envelope::Text envelope, std::size_t coveredOffset,
+                         std::string_view macKey, Crypto::DigestAlgorithm algorithm);
 
 }  // namespace StringEncryption::Authenticated

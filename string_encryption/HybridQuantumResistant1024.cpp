@@ -39,27 +39,35 @@ struct Keys {
 std::string EncryptHybridQuantumResistant1024(std::string_view text, std::string_view key) {
   RequireKeyLength(key, kMinimumKeyBytes, kKeyMessage);
   const Keys keys(key);
-  const std::string iv = Crypto::RandomBytes(kIvSize);
-  const std::string inner = Crypto::AESEncrypt(keys.InnerCipherKey(), text, BlockMode::CBC, iv);
-  const std::string outer = Crypto::AESEncrypt(keys.OuterCipherKey(), inner, BlockMode::CBC, iv);
-
-  std::string envelope;
-  envelope.reserve(kIvSize + outer.size() + kTagSize);
-  envelope += iv;
-  envelope += outer;
+  const std::size_t innerSize = Envelope::PaddedSize(text.size(), Crypto::kAesBlockSize);
+  const std::size_t outerSize = Envelope::PaddedSize(innerSize, Crypto::kAesBlockSize);
+  Envelope::Text envelope(kIvSize + outerSize + kTagSize);
+  unsigned char* bytes = envelope.Bytes();
+  Crypto::RandomBytesInto(bytes, kIvSize);
+  const std::string_view iv = envelope.View(0, kIvSize);
+  // The outer layer encrypts the inner one where it stands.
+  Crypto::AESEncryptInto(keys.InnerCipherKey(), text, BlockMode::CBC, iv, bytes + kIvSize);
+  Crypto::AESEncryptInto(keys.OuterCipherKey(), envelope.View(kIvSize, innerSize), BlockMode::CBC,
+                         iv, bytes + kIvSize);
   return SealEnvelope(std::move(envelope), kIvSize, keys.MacKey(), DigestAlgorithm::SHA512);
 }
 
 std::string DecryptHybridQuantumResistant1024(std::string_view envelopeText, std::string_view key) {
   RequireKeyLength(key, kMinimumKeyBytes, kKeyMessage);
   const Keys keys(key);
-  const std::string envelope = DecodeEnvelope(envelopeText, kIvSize + kTagSize, kTooShortMessage);
+  std::string envelope = DecodeEnvelope(envelopeText, kIvSize + kTagSize, kTooShortMessage);
   const auto [body, tag] = SplitTag(envelope, kTagSize);
   const std::string_view iv = body.substr(0, kIvSize);
   const std::string_view outer = body.substr(kIvSize);
   CheckTag(outer, keys.MacKey(), tag, DigestAlgorithm::SHA512);
-  const std::string inner = Crypto::AESDecrypt(keys.OuterCipherKey(), outer, BlockMode::CBC, iv);
-  return Crypto::AESDecrypt(keys.InnerCipherKey(), inner, BlockMode::CBC, iv);
+  // Both layers are decrypted where the outer one stands.
+  unsigned char* layers = Envelope::Bytes(envelope) + kIvSize;
+  const std::size_t innerSize =
+      Crypto::AESDecryptInto(keys.OuterCipherKey(), outer, BlockMode::CBC, iv, layers);
+  const std::string_view inner(reinterpret_cast<const char*>(layers), innerSize);
+  const std::size_t size =
+      Crypto::AESDecryptInto(keys.InnerCipherKey(), inner, BlockMode::CBC, iv, layers);
+  return Envelope::TakeFront(std::move(envelope), kIvSize, size);
 }
 
 }  // namespace StringEncryption

@@ -36,22 +36,20 @@ std::string_view MacKey(const SecretBytes& stretched) {
 
 std::string EncryptQuantumResistant512(std::string_view text, std::string_view key) {
   RequireKeyLength(key, kMinimumKeyBytes, kKeyMessage);
-  const std::string salt = Crypto::RandomBytes(kSaltSize);
-  const SecretBytes stretched = StretchKey(key, salt);
-  const std::string iv = Crypto::RandomBytes(kIvSize);
-  const std::string cipher = Crypto::AESEncrypt(CipherKey(stretched), text, BlockMode::CBC, iv);
-
-  std::string envelope;
-  envelope.reserve(kCipherOffset + cipher.size() + kTagSize);
-  envelope += salt;
-  envelope += iv;
-  envelope += cipher;
+  const std::size_t cipherSize = Envelope::PaddedSize(text.size(), Crypto::kAesBlockSize);
+  Envelope::Text envelope(kCipherOffset + cipherSize + kTagSize);
+  unsigned char* bytes = envelope.Bytes();
+  Crypto::RandomBytesInto(bytes, kSaltSize);
+  const SecretBytes stretched = StretchKey(key, envelope.View(0, kSaltSize));
+  Crypto::RandomBytesInto(bytes + kSaltSize, kIvSize);
+  Crypto::AESEncryptInto(CipherKey(stretched), text, BlockMode::CBC,
+                         envelope.View(kSaltSize, kIvSize), bytes + kCipherOffset);
   return SealEnvelope(std::move(envelope), 0, MacKey(stretched), DigestAlgorithm::SHA512);
 }
 
 std::string DecryptQuantumResistant512(std::string_view envelopeText, std::string_view key) {
   RequireKeyLength(key, kMinimumKeyBytes, kKeyMessage);
-  const std::string envelope =
+  std::string envelope =
       DecodeEnvelope(envelopeText, kSaltSize + kIvSize + kTagSize, kTooShortMessage);
   const auto [body, tag] = SplitTag(envelope, kTagSize);
   const std::string_view salt = body.substr(0, kSaltSize);
@@ -59,7 +57,10 @@ std::string DecryptQuantumResistant512(std::string_view envelopeText, std::strin
   // Stretching comes only after the length check, so a short input costs none.
   const SecretBytes stretched = StretchKey(key, salt);
   CheckTag(body, MacKey(stretched), tag, DigestAlgorithm::SHA512);
-  return Crypto::AESDecrypt(CipherKey(stretched), body.substr(kCipherOffset), BlockMode::CBC, iv);
+  const std::size_t size =
+      Crypto::AESDecryptInto(CipherKey(stretched), body.substr(kCipherOffset), BlockMode::CBC, iv,
+                             Envelope::Bytes(envelope) + kCipherOffset);
+  return Envelope::TakeFront(std::move(envelope), kCipherOffset, size);
 }
 
 }  // namespace StringEncryption

@@ -61,17 +61,16 @@ void ApplyMask(char* bytes, std::size_t size, std::string_view cipherKey, std::s
 std::string EncryptTwofish(std::string_view text, std::string_view key) {
   RequireKeyLength(key, kMinimumKeyBytes, kKeyMessage);
   const Keys keys(key);
+  const std::size_t cipherSize = Envelope::PaddedSize(text.size(), Crypto::kAesBlockSize);
+  Envelope::Text envelope(kMaskedOffset + cipherSize + kTagSize);
+  unsigned char* bytes = envelope.Bytes();
   // The IV is drawn first and the salt second, but the salt is stored first.
-  const std::string iv = Crypto::RandomBytes(kIvSize);
-  const std::string salt = Crypto::RandomBytes(kSaltSize);
-  const std::string cipher = Crypto::AESEncrypt(keys.CipherKey(), text, BlockMode::CBC, iv);
-
-  std::string envelope;
-  envelope.reserve(kMaskedOffset + cipher.size() + kTagSize);
-  envelope += salt;
-  envelope += iv;
-  envelope += cipher;
-  ApplyMask(envelope.data() + kMaskedOffset, cipher.size(), keys.CipherKey(), salt);
+  Crypto::RandomBytesInto(bytes + kSaltSize, kIvSize);
+  Crypto::RandomBytesInto(bytes, kSaltSize);
+  Crypto::AESEncryptInto(keys.CipherKey(), text, BlockMode::CBC, envelope.View(kSaltSize, kIvSize),
+                         bytes + kMaskedOffset);
+  ApplyMask(reinterpret_cast<char*>(bytes + kMaskedOffset), cipherSize, keys.CipherKey(),
+            envelope.View(0, kSaltSize));
   return SealEnvelope(std::move(envelope), 0, keys.MacKey(), DigestAlgorithm::SHA256);
 }
 
@@ -87,7 +86,10 @@ std::string DecryptTwofish(std::string_view envelopeText, std::string_view key) 
   const std::string_view iv = body.substr(kSaltSize, kIvSize);
   const std::size_t maskedSize = body.size() - kMaskedOffset;
   ApplyMask(envelope.data() + kMaskedOffset, maskedSize, keys.CipherKey(), salt);
-  return Crypto::AESDecrypt(keys.CipherKey(), body.substr(kMaskedOffset), BlockMode::CBC, iv);
+  const std::size_t size =
+      Crypto::AESDecryptInto(keys.CipherKey(), body.substr(kMaskedOffset), BlockMode::CBC, iv,
+                             Envelope::Bytes(envelope) + kMaskedOffset);
+  return Envelope::TakeFront(std::move(envelope), kMaskedOffset, size);
 }
 
 }  // namespace StringEncryption

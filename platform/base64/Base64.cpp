@@ -77,32 +77,63 @@ std::string HexByte(unsigned char c) {
 
 }  // namespace
 
-std::string Encode(std::string_view data, std::int64_t lineWidth) {
-  const auto* in = reinterpret_cast<const unsigned char*>(data.data());
-  const std::size_t encodedLength = (data.size() + 2) / 3 * 4;
+std::size_t EncodedLength(std::size_t size, std::int64_t lineWidth) {
+  const std::size_t encodedLength = (size + 2) / 3 * 4;
   if (lineWidth <= 0 || static_cast<std::uint64_t>(lineWidth) >= encodedLength) {
-    std::string out(encodedLength, '\0');
-    EncodeLine(in, data.size(), out.data());
-    return out;
+    return encodedLength;
   }
   const auto width = static_cast<std::size_t>(lineWidth);
   const std::size_t lines = (encodedLength + width - 1) / width;
-  std::string out(encodedLength + (lines - 1) * kLineBreak.size(), '\0');
-  if (width % 4 == 0) {
-    // Whole groups per line: encode each line straight into place.
-    const std::size_t bytesPerLine = width / 4 * 3;
-    char* o = out.data();
-    for (std::size_t pos = 0; pos < data.size(); pos += bytesPerLine) {
-      if (pos != 0) {
-        o[0] = '\r';
-        o[1] = '\n';
-        o += 2;
-      }
-      const std::size_t n = std::min(bytesPerLine, data.size() - pos);
-      o = EncodeLine(in + pos, n, o);
+  return encodedLength + (lines - 1) * kLineBreak.size();
+}
+
+namespace {
+
+// Lines of whole groups: bytesPerLine bytes a line (0 for one line), CRLF between.
+// In place, the bytes stand at the end of the text: every group of 3 bytes becomes 4
+// characters (and a line break now and then), so the writing never overtakes the
+// bytes still to be read; it meets them only at the end, where each group is read
+// before it is written.
+void EncodeGroupLines(const unsigned char* in, std::size_t size, std::size_t bytesPerLine,
+                      char* o) {
+  if (bytesPerLine == 0) {
+    EncodeLine(in, size, o);
+    return;
+  }
+  for (std::size_t pos = 0; pos < size; pos += bytesPerLine) {
+    if (pos != 0) {
+      o[0] = '\r';
+      o[1] = '\n';
+      o += 2;
     }
+    o = EncodeLine(in + pos, std::min(bytesPerLine, size - pos), o);
+  }
+}
+
+std::size_t BytesPerLine(std::int64_t lineWidth) {
+  return lineWidth <= 0 ? 0 : static_cast<std::size_t>(lineWidth) / 4 * 3;
+}
+
+}  // namespace
+
+void EncodeInPlace(char* text, std::size_t size, std::int64_t lineWidth) {
+  if (lineWidth > 0 && lineWidth % 4 != 0) {
+    throw RuntimeException("Base64 text is encoded in place only in lines of whole groups.");
+  }
+  const std::size_t length = EncodedLength(size, lineWidth);
+  EncodeGroupLines(reinterpret_cast<const unsigned char*>(text + length - size), size,
+                   BytesPerLine(lineWidth), text);
+}
+
+std::string Encode(std::string_view data, std::int64_t lineWidth) {
+  const auto* in = reinterpret_cast<const unsigned char*>(data.data());
+  std::string out(EncodedLength(data.size(), lineWidth), '\0');
+  if (lineWidth <= 0 || lineWidth % 4 == 0) {
+    EncodeGroupLines(in, data.size(), BytesPerLine(lineWidth), out.data());
     return out;
   }
+  const std::size_t encodedLength = (data.size() + 2) / 3 * 4;
+  const auto width = static_cast<std::size_t>(lineWidth);
   std::string flat(encodedLength, '\0');
   EncodeLine(in, data.size(), flat.data());
   char* o = out.data();

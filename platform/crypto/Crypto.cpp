@@ -167,49 +167,62 @@ int CheckedInt(std::size_t n, const char* what) {
   return static_cast<int>(n);
 }
 
-std::string RunCipher(const EVP_CIPHER* cipher, std::string_view key, std::string_view input,
-                      std::string_view iv, bool encrypt, const char* name) {
+// Clears the thread's cipher context when a call is done with it, on every way out,
+// so that no key schedule outlives the call that set it up.
+struct CipherContextClearer {
+  EVP_CIPHER_CTX* ctx;
+  ~CipherContextClearer() { EVP_CIPHER_CTX_reset(ctx); }
+};
+
+// Runs the cipher over input into out (see the Into functions for its size). Returns
+// the bytes written.
+std::size_t RunCipher(const EVP_CIPHER* cipher, std::string_view key, std::string_view input,
+                      std::string_view iv, bool encrypt, const char* name, unsigned char* out) {
   EVP_CIPHER_CTX* ctx = ThreadCipherCtx();
+  const CipherContextClearer clearer{ctx};
   const auto* k = reinterpret_cast<const unsigned char*>(key.data());
   const auto* v = reinterpret_cast<const unsigned char*>(iv.data());
-  if (EVP_CipherInit_ex2(ctx, cipher, nullptr, nullptr, encrypt ? 1 : 0, nullptr) != 1 ||
-      EVP_CIPHER_CTX_set_key_length(ctx, static_cast<int>(key.size())) != 1 ||
-      EVP_CipherInit_ex2(ctx, nullptr, k, v, encrypt ? 1 : 0, nullptr) != 1) {
-    Fail(std::string(name) + " could not be set up with this key.");
-  }
+  const int direction = encrypt ? 1 : 0;
+  // A cipher of fixed key length (AES-256) is set up in one step; Blowfish takes its
+  // key length first, since its default is shorter than most keys.
+  const bool ready =
+      EVP_CIPHER_get_key_length(cipher) == static_cast<int>(key.size())
+          ? EVP_CipherInit_ex2(ctx, cipher, k, v, direction, nullptr) == 1
+          : EVP_CipherInit_ex2(ctx, cipher, nullptr, nullptr, direction, nullptr) == 1 &&
+                EVP_CIPHER_CTX_set_key_length(ctx, static_cast<int>(key.size())) == 1 &&
+                EVP_CipherInit_ex2(ctx, nullptr, k, v, direction, nullptr) == 1;
+  if (!ready) Fail(std::string(name) + " could not be set up with this key.");
   const int inLength = CheckedInt(input.size(), "The data");
-  std::string out(input.size() + static_cast<std::size_t>(EVP_CIPHER_get_block_size(cipher)), '\0');
-  auto* o = reinterpret_cast<unsigned char*>(out.data());
   int written = 0;
   int last = 0;
-  if (EVP_CipherUpdate(ctx, o, &written, reinterpret_cast<const unsigned char*>(input.data()),
+  if (EVP_CipherUpdate(ctx, out, &written, reinterpret_cast<const unsigned char*>(input.data()),
                        inLength) != 1 ||
-      EVP_CipherFinal_ex(ctx, o + written, &last) != 1) {
-    OPENSSL_cleanse(out.data(), out.size());
+      EVP_CipherFinal_ex(ctx, out + written, &last) != 1) {
+    const auto block = static_cast<std::size_t>(EVP_CIPHER_get_block_size(cipher));
+    OPENSSL_cleanse(out, encrypt ? (input.size() / block + 1) * block : input.size());
     if (encrypt) Fail(std::string(name) + " encryption failed.");
     Fail(std::string(name) + " decryption failed: wrong key or damaged cipher text.");
   }
-  out.resize(static_cast<std::size_t>(written + last));
-  return out;
+  return static_cast<std::size_t>(written + last);
 }
 
 void CheckCbc(BlockMode mode) {
   if (mode != BlockMode::CBC) Fail("Only the CBC block mode is offered.");
 }
 
-std::string AesCipher(std::string_view key, std::string_view input, BlockMode mode,
-                      std::string_view iv, bool encrypt) {
+std::size_t AesCipher(std::string_view key, std::string_view input, BlockMode mode,
+                      std::string_view iv, bool encrypt, unsigned char* out) {
   CheckCbc(mode);
   if (key.size() != kAesKeySize) Fail("AES-256 needs a key of 32 bytes.");
   if (iv.size() < kAesBlockSize) Fail("AES needs an IV of at least 16 bytes.");
   if (!encrypt && input.size() % kAesBlockSize != 0) {
     Fail("AES decryption failed: the cipher text is not a whole number of 16-byte blocks.");
   }
-  return RunCipher(Lib().Aes(), key, input, iv.substr(0, kAesBlockSize), encrypt, "AES");
+  return RunCipher(Lib().Aes(), key, input, iv.substr(0, kAesBlockSize), encrypt, "AES", out);
 }
 
-std::string BlowfishCipher(std::string_view key, std::string_view input, BlockMode mode,
-                           std::string_view iv, bool encrypt) {
+std::size_t BlowfishCipher(std::string_view key, std::string_view input, BlockMode mode,
+                           std::string_view iv, bool encrypt, unsigned char* out) {
   CheckCbc(mode);
   if (key.size() < kBlowfishMinKeySize || key.size() > kBlowfishMaxKeySize) {
     Fail("Blowfish needs a key of 4 to 56 bytes.");
@@ -219,7 +232,19 @@ std::string BlowfishCipher(std::string_view key, std::string_view input, BlockMo
     Fail("Blowfish decryption failed: the cipher text is not a whole number of 8-byte blocks.");
   }
   return RunCipher(Lib().Blowfish(), key, input, iv.substr(0, kBlowfishBlockSize), encrypt,
-                   "Blowfish");
+                   "Blowfish", out);
+}
+
+using CipherInto = std::size_t (*)(std::string_view, std::string_view, BlockMode, std::string_view,
+                                   bool, unsigned char*);
+
+// The cipher into a string of its own, sized for the longest output.
+std::string CipherToString(CipherInto run, std::string_view key, std::string_view input,
+                           BlockMode mode, std::string_view iv, bool encrypt,
+                           std::size_t blockSize) {
+  std::string out(input.size() + blockSize, '\0');
+  out.resize(run(key, input, mode, iv, encrypt, reinterpret_cast<unsigned char*>(out.data())));
+  return out;
 }
 
 // Wipes this thread's random buffer when the thread ends.
@@ -427,23 +452,49 @@ std::string RandomBytes(std::size_t count) {
 
 std::string AESEncrypt(std::string_view key, std::string_view data, BlockMode mode,
                        std::string_view iv) {
-  return AesCipher(key, data, mode, iv, true);
+  return CipherToString(AesCipher, key, data, mode, iv, true, kAesBlockSize);
 }
 
 std::string AESDecrypt(std::string_view key, std::string_view cipher, BlockMode mode,
                        std::string_view iv) {
-  return AesCipher(key, cipher, mode, iv, false);
+  return CipherToString(AesCipher, key, cipher, mode, iv, false, kAesBlockSize);
 }
 
 std::string BlowfishEncrypt(std::string_view key, std::string_view data, BlockMode mode,
                             std::string_view iv) {
-  return BlowfishCipher(key, data, mode, iv, true);
+  return CipherToString(BlowfishCipher, key, data, mode, iv, true, kBlowfishBlockSize);
 }
 
 std::string BlowfishDecrypt(std::string_view key, std::string_view cipher, BlockMode mode,
                             std::string_view iv) {
-  return BlowfishCipher(key, cipher, mode, iv, false);
+  return CipherToString(BlowfishCipher, key, cipher, mode, iv, false, kBlowfishBlockSize);
 }
+
+std::size_t AESEncryptInto(std::string_view key, std::string_view data, BlockMode mode,
+                           std::string_view iv, unsigned char* out) {
+  return AesCipher(key, data, mode, iv, true, out);
+}
+
+std::size_t AESDecryptInto(std::string_view key, std::string_view cipher, BlockMode mode,
+                           std::string_view iv, unsigned char* out) {
+  return AesCipher(key, cipher, mode, iv, false, out);
+}
+
+std::size_t BlowfishEncryptInto(std::string_view key, std::string_view data, BlockMode mode,
+                                std::string_view iv, unsigned char* out) {
+  return BlowfishCipher(key, data, mode, iv, true, out);
+}
+
+std::size_t BlowfishDecryptInto(std::string_view key, std::string_view cipher, BlockMode mode,
+                                std::string_view iv, unsigned char* out) {
+  return BlowfishCipher(key, cipher, mode, iv, false, out);
+}
+
+namespace detail {
+bool ThreadCipherContextHoldsKey() {
+  return EVP_CIPHER_CTX_get0_cipher(ThreadCipherCtx()) != nullptr;
+}
+}  // namespace detail
 
 bool RSAGenerateKeyPair(int bits, std::string& privateKey, std::string& publicKey) {
   if (bits < 1024 || bits > 16384) return false;

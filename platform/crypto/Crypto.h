@@ -101,6 +101,25 @@ std::string BlowfishEncrypt(std::string_view key, std::string_view data, BlockMo
 std::string BlowfishDecrypt(std::string_view key, std::string_view cipher, BlockMode mode,
                             std::string_view iv);
 
+// The same ciphers into a buffer of the caller's, either apart from the input or the
+// input itself (never shifted against it). For encryption it holds the padded length
+// (the input's whole blocks and one more), for decryption the input's length. They
+// return the number of bytes written; on failure those bytes of the buffer are wiped.
+std::size_t AESEncryptInto(std::string_view key, std::string_view data, BlockMode mode,
+                           std::string_view iv, unsigned char* out);
+std::size_t AESDecryptInto(std::string_view key, std::string_view cipher, BlockMode mode,
+                           std::string_view iv, unsigned char* out);
+std::size_t BlowfishEncryptInto(std::string_view key, std::string_view data, BlockMode mode,
+                                std::string_view iv, unsigned char* out);
+std::size_t BlowfishDecryptInto(std::string_view key, std::string_view cipher, BlockMode mode,
+                                std::string_view iv, unsigned char* out);
+
+namespace detail {
+// Test seam: whether this thread's cipher context still holds a cipher and its key
+// schedule. Between calls it never does.
+bool ThreadCipherContextHoldsKey();
+}  // namespace detail
+
 // RSA key pair as PEM texts: the private key as PKCS#8, the public key as
 // SubjectPublicKeyInfo. Returns false when no pair could be made.
 bool RSAGenerateKeyPair(int bits, std::string& privateKey, std::string& publicKey);

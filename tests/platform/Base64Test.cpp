@@ -88,6 +88,24 @@ TEST(Base64, RoundTripsEveryLengthAcrossGroupAndLineBoundaries) {
   }
 }
 
+// Encoding in place, from bytes laid out at the end of the text's own buffer, gives
+// Encode's text for every length across group and line boundaries.
+TEST(Base64, EncodesInPlaceAsEncodeDoes) {
+  for (std::size_t n = 0; n <= 300; ++n) {
+    const std::string data = AllBytes(n);
+    for (std::int64_t width : {0, -1, 4, 8, 76}) {
+      std::string text(Base64::EncodedLength(n, width), '?');
+      ASSERT_GE(text.size(), n);
+      text.replace(text.size() - n, n, data);
+      Base64::EncodeInPlace(text.data(), n, width);
+      ASSERT_EQ(text, Base64::Encode(data, width)) << n << " bytes, width " << width;
+    }
+  }
+  EXPECT_EQ(Base64::EncodedLength(200, 77), Base64::Encode(AllBytes(200), 77).size());
+  std::string text(Base64::EncodedLength(100, 77), '\0');
+  EXPECT_THROW(Base64::EncodeInPlace(text.data(), 100, 77), RuntimeException);
+}
+
 TEST(Base64, DecodingSkipsLineBreaksAndBlanks) {
   EXPECT_EQ(Base64::Decode("Zm9v\r\nYmFy"), "foobar");
   EXPECT_EQ(Base64::Decode("Zm9v\nYmFy\n"), "foobar");

@@ -235,6 +235,90 @@ TEST(Blowfish, TakesKeysOf4To56BytesAndRefusesOthers) {
   }
 }
 
+// The Into forms give the string forms' bytes, into a separate buffer and in place,
+// for every length across a few block boundaries.
+TEST(CipherInto, MatchesTheStringFormsApartAndInPlace) {
+  using Crypto::BlockMode;
+  struct Cipher {
+    const char* name;
+    std::string key;
+    std::size_t block;
+    decltype(&Crypto::AESEncrypt) encrypt, decrypt;
+    decltype(&Crypto::AESEncryptInto) encryptInto, decryptInto;
+  };
+  const Cipher ciphers[] = {
+      {"AES", std::string(32, 'k'), 16, Crypto::AESEncrypt, Crypto::AESDecrypt,
+       Crypto::AESEncryptInto, Crypto::AESDecryptInto},
+      {"Blowfish", "a Blowfish key of 27 bytes.", 8, Crypto::BlowfishEncrypt,
+       Crypto::BlowfishDecrypt, Crypto::BlowfishEncryptInto, Crypto::BlowfishDecryptInto},
+  };
+  const std::string iv = "0123456789abcdef";
+  for (const auto& c : ciphers) {
+    for (std::size_t n = 0; n <= 3 * c.block + 1; ++n) {
+      std::string data(n, '\0');
+      for (std::size_t i = 0; i < n; ++i) data[i] = static_cast<char>(i * 37 + 5);
+      const std::string expected = c.encrypt(c.key, data, BlockMode::CBC, iv);
+
+      std::string apart(n + c.block, '\0');
+      auto* a = reinterpret_cast<unsigned char*>(apart.data());
+      apart.resize(c.encryptInto(c.key, data, BlockMode::CBC, iv, a));
+      EXPECT_EQ(apart, expected) << c.name << " " << n;
+
+      std::string inPlace = data + std::string(c.block, '\0');
+      auto* p = reinterpret_cast<unsigned char*>(inPlace.data());
+      inPlace.resize(
+          c.encryptInto(c.key, std::string_view(inPlace).substr(0, n), BlockMode::CBC, iv, p));
+      EXPECT_EQ(inPlace, expected) << c.name << " " << n;
+      inPlace.resize(c.decryptInto(c.key, inPlace, BlockMode::CBC, iv, p));
+      EXPECT_EQ(inPlace, data) << c.name << " " << n;
+    }
+  }
+}
+
+TEST(CipherInto, WipesTheBufferWhenDecryptionFails) {
+  const std::string key(32, 'k'), iv(16, 'i');
+  std::string buffer = Crypto::AESEncrypt(key, std::string(40, 'x'), Crypto::BlockMode::CBC, iv);
+  buffer.append(16, '\0');
+  const std::string_view cipher = std::string_view(buffer).substr(0, 48);
+  EXPECT_THROW(Crypto::AESDecryptInto(std::string(32, 'K'), cipher, Crypto::BlockMode::CBC, iv,
+                                      reinterpret_cast<unsigned char*>(buffer.data())),
+               RuntimeException);
+  EXPECT_EQ(buffer, std::string(64, '\0'));
+}
+
+// The per-thread cipher context is cleared after every call, the failing ones
+// included, so no key schedule stays behind in it.
+TEST(CipherContext, HoldsNoKeyAfterAnyCall) {
+  using Crypto::BlockMode;
+  const std::string aesKey(32, 'k'), bfKey = "blowfish key", iv(16, 'i');
+  const std::string aes = Crypto::AESEncrypt(aesKey, "data", BlockMode::CBC, iv);
+  const std::string bf = Crypto::BlowfishEncrypt(bfKey, "data", BlockMode::CBC, iv);
+  struct Case {
+    const char* name;
+    std::function<void()> call;
+  };
+  const Case cases[] = {
+      {"AES encrypt", [&] { Crypto::AESEncrypt(aesKey, "data", BlockMode::CBC, iv); }},
+      {"AES decrypt", [&] { Crypto::AESDecrypt(aesKey, aes, BlockMode::CBC, iv); }},
+      {"AES decrypt, wrong key",
+       [&] {
+         EXPECT_THROW(Crypto::AESDecrypt(std::string(32, 'K'), aes, BlockMode::CBC, iv),
+                      RuntimeException);
+       }},
+      {"Blowfish encrypt", [&] { Crypto::BlowfishEncrypt(bfKey, "data", BlockMode::CBC, iv); }},
+      {"Blowfish decrypt", [&] { Crypto::BlowfishDecrypt(bfKey, bf, BlockMode::CBC, iv); }},
+      {"Blowfish decrypt, wrong key",
+       [&] {
+         EXPECT_THROW(Crypto::BlowfishDecrypt("other key", bf, BlockMode::CBC, iv),
+                      RuntimeException);
+       }},
+  };
+  for (const auto& c : cases) {
+    c.call();
+    EXPECT_FALSE(Crypto::detail::ThreadCipherContextHoldsKey()) << c.name;
+  }
+}
+
 class Rsa : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {

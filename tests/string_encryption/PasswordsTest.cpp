@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "platform/crypto/Crypto.h"
 #include "platform/framework/Exceptions.h"
+#include "string_encryption/FixedModulo.h"
 #include "string_encryption/StringEncryption.h"
 #include "support/TestData.h"
 
@@ -165,10 +168,73 @@ TEST(GenerateSecurePassword, PositionIsTheRandomValueModuloThePoolLength) {
   }
 }
 
-TEST(GenerateSecurePassword, EveryCharacterIsItsOwnFourByteRequest) {
-  FixedRandom random({7});
-  EXPECT_EQ(GenerateSecurePassword(50, true, true, true, true), std::string(50, 'h'));
-  EXPECT_EQ(random.Requests(), std::vector<std::size_t>(50, 4));
+// The draws come in chunks, but each character still takes its own four bytes of the
+// stream and nothing more is drawn.
+TEST(GenerateSecurePassword, EveryCharacterTakesItsOwnFourBytesOfTheStream) {
+  for (std::int64_t length : {1, 50, 4095, 4096, 4097, 10'001}) {
+    FixedRandom random({7});
+    EXPECT_EQ(GenerateSecurePassword(length, true, true, true, true),
+              std::string(static_cast<std::size_t>(length), 'h'));
+    std::size_t drawn = 0;
+    for (std::size_t request : random.Requests()) drawn += request;
+    EXPECT_EQ(drawn, 4 * static_cast<std::size_t>(length)) << length;
+  }
+}
+
+// On a fixed stream of bytes, every character is pool[v mod pool length] of its own
+// draw v, across the chunks in which the draws are fetched.
+TEST(GenerateSecurePassword, FollowsAFixedByteStreamDrawByDraw) {
+  std::mt19937 generator(20'261'217);
+  std::vector<std::uint32_t> values(9'000);
+  for (auto& v : values) v = static_cast<std::uint32_t>(generator());
+  values[0] = 0xFFFFFFFF;
+  values[1] = 0;
+  const struct {
+    bool upper, lower, numbers, special;
+    std::string pool;
+  } cases[] = {
+      {true, true, true, true, kLower + kUpper + kDigits + kSpecial},
+      {false, false, true, false, kDigits},
+      {false, true, false, true, kLower + kSpecial},
+  };
+  for (const auto& c : cases) {
+    FixedRandom random(values);
+    std::string expected;
+    for (std::uint32_t v : values) expected += c.pool[v % c.pool.size()];
+    EXPECT_EQ(GenerateSecurePassword(static_cast<std::int64_t>(values.size()), c.upper, c.lower,
+                                     c.numbers, c.special),
+              expected)
+        << c.pool;
+  }
+}
+
+// The remainder without a division agrees with % for every divisor a password pool
+// can have and some that stress it: every x at both ends of the 32-bit range, every
+// x near a multiple of the divisor, and a sweep across the whole range.
+TEST(FixedModulo, AgreesWithTheRemainderOperator) {
+  const std::uint32_t divisors[] = {1,  2,  3,        7,          10,       26,         29,
+                                    36, 39, 52,       55,         62,       65,         81,
+                                    88, 91, 1u << 16, 0x7FFFFFFF, 1u << 31, 0xFFFFFFFB, 0xFFFFFFFF};
+  for (std::uint32_t d : divisors) {
+    const StringEncryption::FixedModulo modulo(d);
+    std::size_t wrong = 0;
+    const auto check = [&](std::uint32_t x) {
+      if (modulo.Of(x) != x % d) ++wrong;
+    };
+    for (std::uint32_t x = 0; x < (1u << 20); ++x) {
+      check(x);
+      check(0xFFFFFFFF - x);
+    }
+    const std::uint64_t step = d * ((std::uint64_t{0x10001} + d - 1) / d);
+    for (std::uint64_t m = d; m <= 0xFFFFFFFF; m += step) {
+      check(static_cast<std::uint32_t>(m - 1));
+      check(static_cast<std::uint32_t>(m));
+      if (m < 0xFFFFFFFF) check(static_cast<std::uint32_t>(m + 1));
+    }
+    for (std::uint64_t x = 12'345; x <= 0xFFFFFFFF; x += 4'099)
+      check(static_cast<std::uint32_t>(x));
+    EXPECT_EQ(wrong, 0u) << "divisor " << d;
+  }
 }
 
 TEST(GenerateSecurePassword, LengthZeroOrBelowGivesEmptyTextAndDrawsNothing) {
