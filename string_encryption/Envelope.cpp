@@ -7,12 +7,12 @@
 
 namespace StringEncryption::Envelope {
 
-Text::Text(std::size_t byteCount)
+EncodedText::EncodedText(std::size_t byteCount)
     : text_(Base64::EncodedLength(byteCount, kEnvelopeLineWidth), '\0'),
       byteCount_(byteCount),
       bytes_(reinterpret_cast<unsigned char*>(text_.data() + text_.size() - byteCount)) {}
 
-std::string Text::Finish() && {
+std::string EncodedText::Finish() && {
   Base64::EncodeInPlace(text_.data(), byteCount_, kEnvelopeLineWidth);
   return std::move(text_);
 }

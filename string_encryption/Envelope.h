@@ -21,9 +21,9 @@ inline std::size_t PaddedSize(std::size_t size, std::size_t blockSize) {
 // An envelope of a known number of bytes, written into the buffer of its own Base64
 // text. Bytes() stays valid until Finish, which encodes them in place in envelope
 // lines and hands the text over.
-class Text {
+class EncodedText {
  public:
-  explicit Text(std::size_t byteCount);
+  explicit EncodedText(std::size_t byteCount);
 
   unsigned char* Bytes() { return bytes_; }
   std::size_t ByteCount() const { return byteCount_; }

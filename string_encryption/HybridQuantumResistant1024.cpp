@@ -41,7 +41,7 @@ std::string EncryptHybridQuantumResistant1024(std::string_view text, std::string
   const Keys keys(key);
   const std::size_t innerSize = Envelope::PaddedSize(text.size(), Crypto::kAesBlockSize);
   const std::size_t outerSize = Envelope::PaddedSize(innerSize, Crypto::kAesBlockSize);
-  Envelope::Text envelope(kIvSize + outerSize + kTagSize);
+  Envelope::EncodedText envelope(kIvSize + outerSize + kTagSize);
   unsigned char* bytes = envelope.Bytes();
   Crypto::RandomBytesInto(bytes, kIvSize);
   const std::string_view iv = envelope.View(0, kIvSize);

@@ -62,7 +62,7 @@ std::string EncryptTwofish(std::string_view text, std::string_view key) {
   RequireKeyLength(key, kMinimumKeyBytes, kKeyMessage);
   const Keys keys(key);
   const std::size_t cipherSize = Envelope::PaddedSize(text.size(), Crypto::kAesBlockSize);
-  Envelope::Text envelope(kMaskedOffset + cipherSize + kTagSize);
+  Envelope::EncodedText envelope(kMaskedOffset + cipherSize + kTagSize);
   unsigned char* bytes = envelope.Bytes();
   // The IV is drawn first and the salt second, but the salt is stored first.
   Crypto::RandomBytesInto(bytes + kSaltSize, kIvSize);
