@@ -5,7 +5,8 @@
 
 #include "app/App.h"
 #include "app/MainMenuBar.h"
-#include "platform/framework/Runtime.h"
+#include "platform/framework/Handlers.h"
+#include "platform/framework/Lifecycle.h"
 #include "windows/winEncryption.h"
 
 void Main() {

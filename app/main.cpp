@@ -1,7 +1,7 @@
 #include <cstdio>
 
 #include "app/Startup.h"
-#include "platform/framework/Runtime.h"
+#include "platform/framework/Lifecycle.h"
 
 int main(int argc, char** argv) {
   if (!HasGraphicalSession()) {

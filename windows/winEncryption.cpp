@@ -2,7 +2,7 @@
 
 #include "app/MainMenuBar.h"
 #include "app/Settings.h"
-#include "platform/framework/Runtime.h"
+#include "platform/framework/Lifecycle.h"
 #include "platform/framework/Services.h"
 #include "string_encryption/StringEncryption.h"
 #include "windows/ControlLook.h"

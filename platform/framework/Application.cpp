@@ -2,8 +2,8 @@
 
 #include <QFileInfo>
 
+#include "platform/framework/Lifecycle.h"
 #include "platform/framework/Menus.h"
-#include "platform/framework/Runtime.h"
 #include "platform/framework/Text.h"
 
 namespace Framework {

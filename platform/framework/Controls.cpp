@@ -4,7 +4,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 
-#include "platform/framework/Runtime.h"
+#include "platform/framework/Handlers.h"
 #include "platform/framework/Text.h"
 
 namespace Framework {

@@ -12,7 +12,7 @@
 #include <string_view>
 
 // The framework's controls. Each raises its events through the exception hook
-// (Runtime.h) under the name "<control name>_<event>", such as "btnOK_Pressed".
+// (Handlers.h) under the name "<control name>_<event>", such as "btnOK_Pressed".
 // Handlers are attached with a context object (normally the window): they go when
 // it goes.
 namespace Framework {

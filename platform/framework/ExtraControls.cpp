@@ -7,7 +7,7 @@
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 
-#include "platform/framework/Runtime.h"
+#include "platform/framework/Handlers.h"
 #include "platform/framework/Text.h"
 
 namespace Framework {

@@ -10,7 +10,7 @@
 #include <QTextDocument>
 #include <optional>
 
-#include "platform/framework/Runtime.h"
+#include "platform/framework/Lifecycle.h"
 #include "platform/framework/Text.h"
 #include "platform/framework/Window.h"
 

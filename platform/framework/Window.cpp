@@ -5,7 +5,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "platform/framework/Runtime.h"
+#include "platform/framework/Handlers.h"
 #include "platform/framework/Text.h"
 
 namespace Framework {

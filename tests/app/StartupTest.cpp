@@ -8,7 +8,7 @@
 #include "app/MainMenuBar.h"
 #include "app/ProgramTesting.h"
 #include "platform/framework/Exceptions.h"
-#include "platform/framework/Runtime.h"
+#include "platform/framework/Lifecycle.h"
 #include "support/GuiTesting.h"
 #include "windows/winEncryption.h"
 

@@ -5,7 +5,8 @@
 
 #include "app/ProgramTesting.h"
 #include "app/Startup.h"
-#include "platform/framework/Runtime.h"
+#include "platform/framework/Handlers.h"
+#include "platform/framework/Lifecycle.h"
 #include "support/GuiTesting.h"
 #include "windows/winEncryption.h"
 

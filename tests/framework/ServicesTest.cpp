@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 
 #include "platform/framework/Exceptions.h"
-#include "platform/framework/Runtime.h"
+#include "platform/framework/Handlers.h"
 #include "platform/framework/Services.h"
 #include "support/GuiTesting.h"
 

@@ -3,7 +3,8 @@
 #include <QByteArray>
 
 #include "platform/framework/Application.h"
-#include "platform/framework/Runtime.h"
+#include "platform/framework/Handlers.h"
+#include "platform/framework/Lifecycle.h"
 
 // One application object for all framework tests, on the offscreen platform unless
 // the environment names another.

@@ -235,7 +235,7 @@ TEST(Layers, NoIncludePointsTheWrongWay) {
 
 TEST(Layers, TheFrameworkNamesNothingOfTheProgram) {
   const SourceTree tree(ZELMORA_SOURCE_DIR);
-  ASSERT_TRUE(tree.Files().contains("platform/framework/Runtime.h"))
+  ASSERT_TRUE(tree.Files().contains("platform/framework/Application.h"))
       << "no sources under " << ZELMORA_SOURCE_DIR;
   Report(tree, CheckFrameworkNames(tree));
 }

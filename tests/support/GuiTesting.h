@@ -9,7 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/framework/Runtime.h"
+#include "platform/framework/Handlers.h"
+#include "platform/framework/Lifecycle.h"
 #include "platform/framework/Services.h"
 
 // Helpers for tests of windows on the offscreen platform.

@@ -6,34 +6,15 @@
 #include <string>
 #include <string_view>
 
-// The process side of the framework: runtime start and end, the event loop, quit,
-// and the exception hook under which every handler runs.
+// How the framework runs the program's handlers: under the exception hook, so that
+// an error which escapes one reaches the unhandled-error report and the run goes on.
+// Every control and window raises its events through here; it needs nothing of the
+// application's life cycle.
 namespace Framework {
-
-// Keeps the process arguments for the application object; argc must outlive it.
-void InitialiseRuntime(int& argc, char** argv);
-int& ArgumentCount();
-char** Arguments();
 
 // From here on an error that escapes a handler goes to the unhandled-error report
 // instead of out of the event loop.
 void InstallExceptionHook();
-
-// Both must come before the application object is created.
-void DeclareHiDPISupport(bool supported);
-void EnableDarkModeSupport();
-
-// Calls the late start-up once; an error in it goes to the caller.
-void Initialise(void (*lateStartup)());
-
-// Runs the event loop until Quit and returns the quit code. A Quit that came before
-// the loop started ends it at once.
-int RunEventLoop();
-void Quit(int exitCode);
-
-// Destroys the windows and the application object; returns the exit value: the code
-// of the last quit, or 1 when the event loop never ran (a failed start-up).
-int FinaliseRuntime();
 
 // An error that no handler caught, as the report receives it.
 struct UnhandledError {

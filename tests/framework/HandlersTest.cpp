@@ -1,35 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <QTimer>
 #include <stdexcept>
 
 #include "platform/framework/Exceptions.h"
-#include "platform/framework/Runtime.h"
+#include "platform/framework/Handlers.h"
 #include "support/GuiTesting.h"
 
 namespace {
 
 using GuiTesting::ErrorRecorder;
 using GuiTesting::HandlerTrace;
-using GuiTesting::RunEventLoopWith;
 
-TEST(Runtime, TheQuitCodeIsWhatTheEventLoopReturns) {
-  for (int code : {0, 3, 255}) {
-    EXPECT_EQ(RunEventLoopWith({[code] { Framework::Quit(code); }}), code);
-  }
-}
-
-TEST(Runtime, AQuitBeforeTheLoopEndsItAtOnce) {
-  Framework::Quit(4);
-  bool ranEvent = false;
-  QTimer::singleShot(0, [&] { ranEvent = true; });
-  EXPECT_EQ(Framework::RunEventLoop(), 4);
-  EXPECT_FALSE(ranEvent);
-  // The next loop runs normally again.
-  EXPECT_EQ(RunEventLoopWith({[] { Framework::Quit(0); }}), 0);
-}
-
-TEST(Runtime, ErrorsAreDescribedByKindMessageAndNumber) {
+TEST(Handlers, ErrorsAreDescribedByKindMessageAndNumber) {
   struct Case {
     std::function<void()> raise;
     std::string kind;
@@ -57,7 +39,7 @@ TEST(Runtime, ErrorsAreDescribedByKindMessageAndNumber) {
   }
 }
 
-TEST(Runtime, HandlersAreObservedByNameAndAnErrorAnswersFalse) {
+TEST(Handlers, HandlersAreObservedByNameAndAnErrorAnswersFalse) {
   ErrorRecorder recorder;
   HandlerTrace trace;
   bool ran = false;
