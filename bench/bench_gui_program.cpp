@@ -21,7 +21,8 @@
 
 #include "app/Settings.h"
 #include "app/Startup.h"
-#include "platform/framework/Runtime.h"
+#include "platform/framework/Handlers.h"
+#include "platform/framework/Lifecycle.h"
 #include "string_encryption/StringEncryption.h"
 #include "support/SampleText.h"
 #include "windows/winEncryption.h"
