@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/ProgramTesting.h"
 #include "app/Settings.h"
 #include "string_encryption/StringEncryption.h"
 #include "support/GuiTesting.h"
+#include "support/ProgramTesting.h"
 #include "windows/winEncryption.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
-#include "app/ProgramTesting.h"
 #include "app/Startup.h"
 #include "platform/framework/Runtime.h"
 #include "support/GuiTesting.h"
+#include "support/ProgramTesting.h"
 #include "windows/winEncryption.h"
 
 // Starts the program as Main does, up to its event loop, then runs the tests on it;

@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "app/ProgramTesting.h"
 #include "app/Settings.h"
 #include "platform/framework/Exceptions.h"
 #include "string_encryption/StringEncryption.h"
 #include "support/GuiTesting.h"
+#include "support/ProgramTesting.h"
 #include "support/TestData.h"
 #include "windows/winEncryption.h"
 #include "windows/winRsaKeys.h"

@@ -11,14 +11,14 @@
 
 #include "app/App.h"
 #include "app/ProgramName.h"
-#include "app/ProgramTesting.h"
 #include "app/Settings.h"
 #include "platform/framework/Services.h"
 #include "platform/framework/Text.h"
 #include "support/ControlChecks.h"
 #include "support/GuiTesting.h"
+#include "support/ProgramTesting.h"
+#include "support/WindowTesting.h"
 #include "windows/DonatePayPal.h"
-#include "windows/WindowTesting.h"
 #include "windows/winAbout.h"
 #include "windows/winLicense.h"
 

@@ -7,8 +7,8 @@
 #include <set>
 #include <string>
 
-#include "app/ProgramTesting.h"
 #include "support/ControlChecks.h"
+#include "support/ProgramTesting.h"
 #include "windows/winEncryption.h"
 
 namespace {

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "app/ProgramName.h"
-#include "app/ProgramTesting.h"
 #include "app/Settings.h"
 #include "platform/framework/Text.h"
 #include "support/ControlChecks.h"
 #include "support/GuiTesting.h"
-#include "windows/WindowTesting.h"
+#include "support/ProgramTesting.h"
+#include "support/WindowTesting.h"
 #include "windows/winLicense.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include <functional>
 #include <string>
 
-#include "app/ProgramTesting.h"
 #include "string_encryption/StringEncryption.h"
 #include "support/ControlChecks.h"
 #include "support/GuiTesting.h"
-#include "windows/WindowTesting.h"
+#include "support/ProgramTesting.h"
+#include "support/WindowTesting.h"
 #include "windows/winEncryption.h"
 #include "windows/winRsaKeys.h"
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "app/ProgramTesting.h"
 #include "support/ControlChecks.h"
 #include "support/GuiTesting.h"
+#include "support/ProgramTesting.h"
 #include "windows/winEncryption.h"
 #include "windows/winSecurePassword.h"
 
