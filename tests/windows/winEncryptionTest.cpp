@@ -6,9 +6,12 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "support/ControlChecks.h"
+#include "support/MethodExpectations.h"
 #include "support/ProgramTesting.h"
+#include "windows/EncryptionMethods.h"
 #include "windows/winEncryption.h"
 
 namespace {
@@ -109,22 +112,12 @@ TEST_F(MainWindow, EveryRowShowsWholeWithoutCoveringTheButtons) {
 }
 
 TEST_F(MainWindow, StartsWithBase64SelectedBothButtonsEnabledAndNoKeyPair) {
-  const char* const rows[] = {"Base64",
-                              "AES-256",
-                              "RSA-2048",
-                              "Hash256",
-                              "Hash512",
-                              "TwoFish",
-                              "Blowfish (CBC)",
-                              "RC4 (ARC4)",
-                              "Quantum Resistant 512",
-                              "Hybrid Quantum Resistant 1024",
-                              "Bcrypt",
-                              "SHA-256",
-                              "SHA3_256"};
+  // The expectations stand in the order the popup shows the rows.
+  const std::vector<MethodExpectations::MethodExpectation> rows =
+      MethodExpectations::Expectations();
   Framework::PopupMenu* popup = window->popEncryption();
-  ASSERT_EQ(popup->RowCount(), 13);
-  for (int i = 0; i < 13; ++i) EXPECT_EQ(popup->RowText(i), rows[i]);
+  ASSERT_EQ(popup->RowCount(), static_cast<int>(rows.size()));
+  for (int i = 0; i < popup->RowCount(); ++i) EXPECT_EQ(popup->RowText(i), rows[i].row);
   EXPECT_EQ(popup->SelectedRowIndex(), 0);
   EXPECT_TRUE(window->btnDecrypt()->isEnabled());
   EXPECT_TRUE(window->btnEncrypt()->isEnabled());
@@ -137,10 +130,14 @@ TEST_F(MainWindow, DecryptIsDisabledExactlyWhileAOneWayRowIsSelected) {
   const std::string right = std::string("cipher\0text\xFF", 12);
   window->txaDecrypted()->SetText(left);
   window->txaEncrypted()->SetText(right);
-  const std::set<int> oneWay = {3, 4, 10, 11, 12};
+  std::set<int> oneWay;
+  for (const auto& [index, method] : MethodExpectations::TableMethods()) {
+    if (method.OneWay()) oneWay.insert(index);
+  }
+  const int rows = static_cast<int>(kEncryptionMethods.size());
   // Every row after every other, so each is reached from a one-way and a two-way row.
-  for (int from = 0; from < 13; ++from) {
-    for (int to = 0; to < 13; ++to) {
+  for (int from = 0; from < rows; ++from) {
+    for (int to = 0; to < rows; ++to) {
       if (from == to) continue;
       window->popEncryption()->SetSelectedRowIndex(from);
       window->popEncryption()->SetSelectedRowIndex(to);
@@ -157,7 +154,7 @@ TEST_F(MainWindow, DecryptIsDisabledExactlyWhileAOneWayRowIsSelected) {
 }
 
 TEST_F(MainWindow, NoRowSelectedLeavesDecryptEnabled) {
-  window->popEncryption()->SetSelectedRowIndex(3);
+  window->popEncryption()->SetSelectedRowIndex(MethodExpectations::RowIndex("Hash256"));
   ASSERT_FALSE(window->btnDecrypt()->isEnabled());
   window->popEncryption()->SetSelectedRowIndex(-1);
   EXPECT_TRUE(window->btnDecrypt()->isEnabled());

@@ -10,6 +10,7 @@
 #include "string_encryption/StringEncryption.h"
 #include "support/ControlChecks.h"
 #include "support/GuiTesting.h"
+#include "support/MethodExpectations.h"
 #include "support/ProgramTesting.h"
 #include "support/WindowTesting.h"
 #include "windows/winEncryption.h"
@@ -133,7 +134,7 @@ TEST_F(KeyWindow, FirstOpeningMakesAPairThatTheNextEncryptUses) {
   EXPECT_EQ(keys->txaPublic()->Text(), publicKey);
   EXPECT_EQ(keys->txaPrivate()->Text(), privateKey);
 
-  main->popEncryption()->SetSelectedRowIndex(2);
+  main->popEncryption()->SetSelectedRowIndex(MethodExpectations::RowIndex("RSA-2048"));
   main->txaDecrypted()->SetText("secret");
   main->btnEncrypt()->click();
   EXPECT_EQ(main->pubKeyApp, publicKey);
