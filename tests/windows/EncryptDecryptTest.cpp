@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
-#include <functional>
 #include <regex>
 #include <string>
 #include <string_view>
