@@ -2,12 +2,13 @@
 if(TARGET zelmora_app)
   find_package(X11 REQUIRED)
 
-  # zelmora_add_gui_tests(<target> FOLDERS <folder>... LIBRARIES <library>...): one
-  # test program of every *.cpp in the folders (one of them holds its main), each
-  # GoogleTest case a CTest test labelled "gui", run on the offscreen platform.
+  # zelmora_add_gui_tests(<target> FOLDERS <folder>... [SOURCES <file>...] LIBRARIES
+  # <library>...): one test program of every *.cpp in the folders (one of them holds
+  # its main) and the shared helpers named, each GoogleTest case a CTest test
+  # labelled "gui", run on the offscreen platform.
   function(zelmora_add_gui_tests target)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "FOLDERS;LIBRARIES")
-    set(sources "")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "FOLDERS;SOURCES;LIBRARIES")
+    list(TRANSFORM arg_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE sources)
     foreach(folder ${arg_FOLDERS})
       file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
       list(APPEND sources ${found})
@@ -21,7 +22,8 @@ if(TARGET zelmora_app)
   endfunction()
 
   zelmora_add_gui_tests(framework_tests FOLDERS framework LIBRARIES zelmora_framework)
-  zelmora_add_gui_tests(program_tests FOLDERS app windows LIBRARIES zelmora_app)
+  zelmora_add_gui_tests(program_tests FOLDERS app windows SOURCES support/ProgramTesting.cpp
+    LIBRARIES zelmora_app)
   # The captions once more at scale 1.5, where text is measured in other pixels.
   add_test(NAME PasswordWindow.EveryCaptionShowsWholeInsideTheWindow.AtScale1.5
            COMMAND program_tests --gtest_filter=PasswordWindow.EveryCaptionShowsWholeInsideTheWindow)

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/MainMenuBar.h"
-#include "app/ProgramTesting.h"
+#include "support/ProgramTesting.h"
 #include "windows/winEncryption.h"
 
 namespace {

@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/ProgramTesting.h"
 #include "app/Settings.h"
 #include "string_encryption/StringEncryption.h"
 #include "support/GuiTesting.h"
+#include "support/MethodExpectations.h"
+#include "support/ProgramTesting.h"
 #include "windows/winEncryption.h"
 
 namespace {
@@ -177,7 +178,7 @@ class SettingsFiles : public testing::Test {
  protected:
   void SetUp() override {
     window = ProgramTesting::FreshMainWindow();
-    window->popEncryption()->SetSelectedRowIndex(1);  // AES-256
+    window->popEncryption()->SetSelectedRowIndex(MethodExpectations::RowIndex("AES-256"));
   }
   void TearDown() override { Remove(); }
 
@@ -252,10 +253,10 @@ TEST_F(SettingsFiles, APressUsesTheKeyAsWrittenOrStopsNamingTheFault) {
       EXPECT_THROW(Settings::SymmetricKey128(), RuntimeException);
       EXPECT_EQ(Settings::AuthorName(), builtInAuthor);
       // A method without a key goes on working.
-      window->popEncryption()->SetSelectedRowIndex(3);  // Hash256
+      window->popEncryption()->SetSelectedRowIndex(MethodExpectations::RowIndex("Hash256"));
       window->btnEncrypt()->click();
       EXPECT_EQ(window->txaEncrypted()->Text(), SE::EncodeHash256(userText));
-      window->popEncryption()->SetSelectedRowIndex(1);
+      window->popEncryption()->SetSelectedRowIndex(MethodExpectations::RowIndex("AES-256"));
     }
     Remove();
   }

@@ -6,10 +6,10 @@
 
 #include "app/App.h"
 #include "app/MainMenuBar.h"
-#include "app/ProgramTesting.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/Lifecycle.h"
 #include "support/GuiTesting.h"
+#include "support/ProgramTesting.h"
 #include "windows/winEncryption.h"
 
 namespace {

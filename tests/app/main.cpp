@@ -3,11 +3,11 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
-#include "app/ProgramTesting.h"
 #include "app/Startup.h"
 #include "platform/framework/Handlers.h"
 #include "platform/framework/Lifecycle.h"
 #include "support/GuiTesting.h"
+#include "support/ProgramTesting.h"
 #include "windows/winEncryption.h"
 
 // Starts the program as Main does, up to its event loop, then runs the tests on it;

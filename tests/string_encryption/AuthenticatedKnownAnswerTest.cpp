@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "string_encryption/AuthenticatedSchemes.h"
+#include "support/AuthenticatedSchemes.h"
 #include "support/TestData.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "string_encryption/AuthenticatedSchemes.h"
+#include "support/AuthenticatedSchemes.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "string_encryption/AuthenticatedSchemes.h"
+#include "support/AuthenticatedSchemes.h"
 
 namespace {
 

@@ -3,34 +3,33 @@
 #include <QByteArray>
 #include <QCursor>
 #include <QGuiApplication>
-#include <functional>
 #include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "app/ProgramTesting.h"
 #include "app/Settings.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/Services.h"
 #include "string_encryption/StringEncryption.h"
 #include "support/GuiTesting.h"
+#include "support/MethodExpectations.h"
+#include "support/ProgramTesting.h"
 #include "support/TestData.h"
+#include "windows/EncryptionMethods.h"
 #include "windows/winEncryption.h"
 #include "windows/winRsaKeys.h"
 
 namespace {
 
 namespace SE = StringEncryption;
+using MethodExpectations::RowIndex;
+using MethodExpectations::TableMethod;
+using MethodExpectations::TableMethods;
+using MethodExpectations::TestKeyPair;
 
 constexpr const char* kNoPrivateKeyMessage =
     "Error: There is no private key. There must be a private key at least to decode.";
-
-// A key pair made once, for the tests that need one but do not test its making.
-const SE::KeyPairDictionary& TestKeyPair() {
-  static const SE::KeyPairDictionary pair = SE::GenerateRSAKeyPair2048();
-  return pair;
-}
 
 std::string MultiKilobyteText() {
   std::string text;
@@ -80,6 +79,7 @@ class EncryptDecrypt : public testing::Test {
     window->privKeyApp = TestKeyPair().at(SE::kPrivateKeyEntry);
   }
   void Select(int index) { window->popEncryption()->SetSelectedRowIndex(index); }
+  void Select(std::string_view row) { Select(RowIndex(row)); }
   // Presses "Encrypt" on the text, over a right area that holds something else.
   std::string Encrypt(const std::string& text) {
     window->txaDecrypted()->SetText(text);
@@ -101,21 +101,6 @@ class EncryptDecrypt : public testing::Test {
   class winEncryption* window = nullptr;
 };
 
-// The library's own way there and back for a reversible method, with the keys the
-// window is to pass.
-struct Reversible {
-  int index;
-  const char* row;
-  std::function<std::string(std::string_view)> there;
-  std::function<std::string(std::string_view)> back;
-  // The same text gives the same result every time: the window's result must be the
-  // library's.
-  bool deterministic = false;
-  // Works on characters and keeps the low 8 bits of each: a character above U+00FF
-  // comes back as the character of those bits.
-  bool lowEightBits = false;
-};
-
 std::string LowEightBitsOfEachCharacter(const std::string& utf8) {
   QString back;
   for (const char32_t codePoint : QString::fromStdString(utf8).toUcs4())
@@ -123,38 +108,12 @@ std::string LowEightBitsOfEachCharacter(const std::string& utf8) {
   return back.toStdString();
 }
 
-std::vector<Reversible> ReversibleMethods() {
-  const std::string key32 = Settings::SymmetricKey32();
-  const std::string key64 = Settings::SymmetricKey64();
-  const std::string key128 = Settings::SymmetricKey128();
-  const std::string publicKey = TestKeyPair().at(SE::kPublicKeyEntry);
-  const std::string privateKey = TestKeyPair().at(SE::kPrivateKeyEntry);
-  return {
-      {0, "Base64", [](auto t) { return SE::EncodeBase64String(t, 0); },
-       [](auto c) { return SE::DecodeBase64String(c); }, true},
-      {1, "AES-256", [=](auto t) { return SE::EncryptAES256(t, key32); },
-       [=](auto c) { return SE::DecryptAES256(c, key32); }},
-      {2, "RSA-2048", [=](auto t) { return SE::RSAEncryptString(t, publicKey); },
-       [=](auto c) { return SE::RSADecryptString(c, privateKey); }},
-      {5, "TwoFish", [=](auto t) { return SE::EncryptTwofish(t, key32); },
-       [=](auto c) { return SE::DecryptTwofish(c, key32); }},
-      {6, "Blowfish (CBC)", [=](auto t) { return SE::EncryptBlowfishCBC(t, key32); },
-       [=](auto c) { return SE::DecryptBlowfishCBC(c, key32); }},
-      {7, "RC4 (ARC4)", [=](auto t) { return SE::RC4(t, key32); },
-       [=](auto c) { return SE::RC4(c, key32); }, true, true},
-      {8, "Quantum Resistant 512", [=](auto t) { return SE::EncryptQuantumResistant512(t, key64); },
-       [=](auto c) { return SE::DecryptQuantumResistant512(c, key64); }},
-      {9, "Hybrid Quantum Resistant 1024",
-       [=](auto t) { return SE::EncryptHybridQuantumResistant1024(t, key128); },
-       [=](auto c) { return SE::DecryptHybridQuantumResistant1024(c, key128); }},
-  };
-}
-
 TEST_F(EncryptDecrypt, EveryReversibleMethodGivesBackExactlyTheTextThatWasEncrypted) {
   UseTestKeyPair();
-  for (const Reversible& method : ReversibleMethods()) {
-    Select(method.index);
-    ASSERT_EQ(window->popEncryption()->RowText(method.index), method.row);
+  for (const auto& [index, method] : TableMethods()) {
+    if (method.OneWay()) continue;
+    Select(index);
+    ASSERT_EQ(window->popEncryption()->RowText(index), method.row);
     for (const Sample& sample : Samples()) {
       if (!sample.utf8 && method.lowEightBits) continue;
       SCOPED_TRACE(std::string(method.row) + ", " + sample.name);
@@ -181,14 +140,14 @@ TEST_F(EncryptDecrypt, EveryReversibleMethodGivesBackExactlyTheTextThatWasEncryp
 }
 
 TEST_F(EncryptDecrypt, Rc4OutputOfBytesThatAreNoUtf8ComesBackAsTheCharactersTheyWereReadAs) {
-  Select(7);
+  Select("RC4 (ARC4)");
   // 0xFF and 0xFE alone are no UTF-8: each is read as the character of that number.
   const std::string bytes = std::string("a\xFF\xFE", 3);
   EXPECT_EQ(Decrypt(Encrypt(bytes)), "a\xC3\xBF\xC3\xBE");
 }
 
 TEST_F(EncryptDecrypt, Rc4ResultHoldingACarriageReturnSurvivesCopyAndPasteBack) {
-  Select(7);
+  Select("RC4 (ARC4)");
   // RC4 is its own inverse: this text encrypts to one with CR and CR LF in it.
   const std::string cipherText = "one\rtwo\r\nthree";
   const std::string text = SE::RC4(cipherText, Settings::SymmetricKey32());
@@ -219,13 +178,13 @@ TEST_F(EncryptDecrypt, EveryPressShowsTheBusyCursorUntilItEndsErrorsIncluded) {
         busyAtTheBox.push_back(cursor != nullptr && cursor->shape() == Qt::WaitCursor);
       });
   // The refusal comes in the middle of the press.
-  Select(2);
+  Select("RSA-2048");
   Decrypt("cipher");
   EXPECT_EQ(busyAtTheBox, std::vector<bool>{true});
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   Framework::SetMessageBoxPresenter(previous);
 
-  Select(1);
+  Select("AES-256");
   Decrypt("");
   EXPECT_EQ(errors.errors.size(), 1u);
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
@@ -234,29 +193,19 @@ TEST_F(EncryptDecrypt, EveryPressShowsTheBusyCursorUntilItEndsErrorsIncluded) {
 }
 
 TEST_F(EncryptDecrypt, EachOneWayMethodShowsTheLibrarysResultAndHasNoWayBack) {
-  const struct {
-    int index;
-    const char* row;
-    std::function<std::string(std::string_view)> routine;
-  } oneWay[] = {
-      {3, "Hash256", [](auto t) { return SE::EncodeHash256(t); }},
-      {4, "Hash512", [](auto t) { return SE::EncodeHash512(t); }},
-      {10, "Bcrypt", [](auto t) { return SE::BcryptHash(t, 12); }},
-      {11, "SHA-256", [](auto t) { return SE::SHA256Hash(t); }},
-      {12, "SHA3_256", [](auto t) { return SE::SHA3_256Hash(t); }},
-  };
   UseTestKeyPair();
-  for (const auto& method : oneWay) {
-    Select(method.index);
-    ASSERT_EQ(window->popEncryption()->RowText(method.index), method.row);
+  for (const auto& [index, method] : TableMethods()) {
+    if (!method.OneWay()) continue;
+    Select(index);
+    ASSERT_EQ(window->popEncryption()->RowText(index), method.row);
     for (const Sample& sample : Samples()) {
       SCOPED_TRACE(std::string(method.row) + ", " + sample.name);
       // Raw digests are bytes that are seldom UTF-8; the area holds them exactly.
       const std::string digest = Encrypt(sample.text);
-      EXPECT_EQ(digest, method.routine(sample.text));
+      EXPECT_EQ(digest, method.there(sample.text));
       EXPECT_EQ(Left(), sample.text);
-      if (method.index == 10) {
-        EXPECT_TRUE(std::regex_match(digest, std::regex("[0-9A-F]{64}"))) << digest;
+      if (method.resultPattern != nullptr) {
+        EXPECT_TRUE(std::regex_match(digest, std::regex(method.resultPattern))) << digest;
       }
 
       // The button is disabled; the handler itself only clears the left area.
@@ -291,15 +240,15 @@ TEST_F(EncryptDecrypt, FirstEncryptMakesTheKeyPairWhateverTheMethodAndLaterPress
   ASSERT_NE(privateKey, "");
   EXPECT_EQ(SE::RSADecryptString(SE::RSAEncryptString("pair", publicKey), privateKey), "pair");
 
-  for (int index = 0; index < 13; ++index) {
-    Select(index);
+  for (const TableMethod& method : TableMethods()) {
+    Select(method.index);
     Encrypt("text");
   }
   EXPECT_EQ(window->pubKeyApp, publicKey);
   EXPECT_EQ(window->privKeyApp, privateKey);
 
   // "RSA-2048" encrypts under that pair.
-  Select(2);
+  Select("RSA-2048");
   EXPECT_EQ(SE::RSADecryptString(Encrypt("secret"), privateKey), "secret");
   EXPECT_TRUE(errors.errors.empty());
 }
@@ -325,7 +274,7 @@ TEST_F(EncryptDecrypt, EmptiedPublicKeyMakesTheNextEncryptReplaceBothWhateverThe
   ASSERT_EQ(window->pubKeyApp, "");
   ASSERT_EQ(window->privKeyApp, oldPrivateKey);
 
-  Select(11);  // a digest, which uses no key
+  Select("SHA-256");  // a digest, which uses no key
   Encrypt("text");
   EXPECT_NE(window->pubKeyApp, "");
   EXPECT_NE(window->privKeyApp, oldPrivateKey);
@@ -335,7 +284,7 @@ TEST_F(EncryptDecrypt, EmptiedPublicKeyMakesTheNextEncryptReplaceBothWhateverThe
 }
 
 TEST_F(EncryptDecrypt, DecryptWithoutPrivateKeyShowsTheMessageAndNothingElse) {
-  Select(2);
+  Select("RSA-2048");
   // Before any pair exists: "Decrypt" never makes one.
   const std::string cipherText =
       SE::RSAEncryptString("secret", TestKeyPair().at(SE::kPublicKeyEntry));
@@ -363,8 +312,8 @@ TEST_F(EncryptDecrypt, DecryptWithoutPrivateKeyShowsTheMessageAndNothingElse) {
 }
 
 TEST_F(EncryptDecrypt, AnIndexBeyondTheTableOnlyClearsTheOutput) {
-  // The popup offers no row 13; one is added so that it can be selected.
-  for (const int index : {13, -1}) {
+  // The popup offers no row past the table; one is added so that it can be selected.
+  for (const int index : {static_cast<int>(kEncryptionMethods.size()), -1}) {
     SCOPED_TRACE(index);
     window = ProgramTesting::FreshMainWindow();
     window->popEncryption()->AddRow("Beyond");
@@ -386,13 +335,13 @@ TEST_F(EncryptDecrypt, LibraryErrorsReachTheReportAndTheOutputKeepsItsText) {
   UseTestKeyPair();
   const std::string aesText = SE::EncryptAES256("text", Settings::SymmetricKey32());
 
-  Select(1);
+  Select("AES-256");
   EXPECT_EQ(Decrypt(""), kLeftBefore);
   ASSERT_EQ(errors.errors.size(), 1u);
   EXPECT_EQ(errors.errors[0].kind, "InvalidArgumentException");
   EXPECT_EQ(errors.errors[0].message, "cipher text too short.");
 
-  Select(5);
+  Select("TwoFish");
   EXPECT_EQ(Decrypt(aesText), kLeftBefore);
   ASSERT_EQ(errors.errors.size(), 2u);
   EXPECT_TRUE(errors.errors[1].message == "Encrypted data is too short." ||
@@ -409,7 +358,7 @@ TEST_F(EncryptDecrypt, LibraryErrorsReachTheReportAndTheOutputKeepsItsText) {
     libraryMessage = e.Message();
   }
   ASSERT_NE(libraryMessage, "");
-  Select(2);
+  Select("RSA-2048");
   EXPECT_EQ(Encrypt("text"), kRightBefore);
   ASSERT_EQ(errors.errors.size(), 3u);
   EXPECT_EQ(errors.errors[2].message, libraryMessage);
@@ -420,7 +369,7 @@ TEST_F(EncryptDecrypt, LibraryErrorsReachTheReportAndTheOutputKeepsItsText) {
 // RSA-OAEP with SHA-256 ends the press with the service's error naming its size,
 // the run goes on, and both areas keep their texts.
 TEST_F(EncryptDecrypt, RsaKeysTooSmallForOaepReachTheReportAndLoseNothing) {
-  Select(2);
+  Select("RSA-2048");
   const std::string text = "the user's text";
   const struct {
     int bits;
@@ -457,7 +406,7 @@ TEST_F(EncryptDecrypt, RsaKeysTooSmallForOaepReachTheReportAndLoseNothing) {
 
 TEST_F(EncryptDecrypt, BlowfishDecryptOfGarbageLeavesTheLeftAreaEmptyWithoutReport) {
   UseTestKeyPair();
-  Select(6);
+  Select("Blowfish (CBC)");
   const std::string aesText = SE::EncryptAES256("text", Settings::SymmetricKey32());
   for (const std::string& garbage : {std::string(""), std::string("not Base64 at all!"),
                                      std::string("AAAAAAAAAAAAAAAAAAAAAA=="), aesText}) {
@@ -473,17 +422,19 @@ TEST_F(EncryptDecrypt, KeysOfTheWrongLengthEndEveryPressOfTheMethodsThatCheckThe
                                               "\nSymmetricKey64=" + std::string(63, 'k') +
                                               "\nSymmetricKey128=" + std::string(127, 'k') + "\n");
   const struct {
-    int index;
+    const char* row;
     const char* message;
   } checked[] = {
-      {1, "key must be 32 bytes (256-bit)."},
-      {5, "Key must be at least 32 bytes (256 bits) for strong security."},
-      {8, "key must be at least 64 bytes (512-bit) for improved quantum resistance."},
-      {9, "key must be at least 128 bytes (1024-bit) for quantum resistance."},
+      {"AES-256", "key must be 32 bytes (256-bit)."},
+      {"TwoFish", "Key must be at least 32 bytes (256 bits) for strong security."},
+      {"Quantum Resistant 512",
+       "key must be at least 64 bytes (512-bit) for improved quantum resistance."},
+      {"Hybrid Quantum Resistant 1024",
+       "key must be at least 128 bytes (1024-bit) for quantum resistance."},
   };
   for (const auto& method : checked) {
-    SCOPED_TRACE(method.index);
-    Select(method.index);
+    SCOPED_TRACE(method.row);
+    Select(method.row);
     errors.errors.clear();
     EXPECT_EQ(Encrypt("text"), kRightBefore);
     EXPECT_EQ(Decrypt("AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"),
@@ -500,20 +451,20 @@ TEST_F(EncryptDecrypt, KeysOfTheWrongLengthEndEveryPressOfTheMethodsThatCheckThe
 
   // The methods that check no length use the short key as it is.
   errors.errors.clear();
-  for (const int index : {6, 7}) {
-    SCOPED_TRACE(index);
-    Select(index);
+  for (const char* row : {"Blowfish (CBC)", "RC4 (ARC4)"}) {
+    SCOPED_TRACE(row);
+    Select(row);
     const std::string cipherText = Encrypt("text");
     EXPECT_EQ(Decrypt(cipherText), "text");
   }
-  Select(7);
+  Select("RC4 (ARC4)");
   EXPECT_EQ(Encrypt("text"), SE::RC4("text", key31));
   EXPECT_TRUE(errors.errors.empty());
 }
 
 TEST_F(EncryptDecrypt, KeysAreReadFromTheSettingsAtEachPress) {
   UseTestKeyPair();
-  Select(1);
+  Select("AES-256");
   const std::string underBuiltInKey = Encrypt("text");
   const std::string configured = "0123456789abcdef0123456789ABCDEF";
   {

@@ -4,9 +4,9 @@
 #include <functional>
 #include <string>
 
-#include "app/ProgramTesting.h"
 #include "support/GuiTesting.h"
-#include "windows/WindowTesting.h"
+#include "support/ProgramTesting.h"
+#include "support/WindowTesting.h"
 #include "windows/winAbout.h"
 #include "windows/winEncryption.h"
 #include "windows/winLicense.h"

@@ -6,19 +6,20 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/App.h"
 #include "app/ProgramName.h"
-#include "app/ProgramTesting.h"
 #include "app/Settings.h"
 #include "platform/framework/Services.h"
 #include "platform/framework/Text.h"
 #include "support/ControlChecks.h"
 #include "support/GuiTesting.h"
+#include "support/ProgramTesting.h"
+#include "support/WindowTesting.h"
 #include "windows/DonatePayPal.h"
-#include "windows/WindowTesting.h"
 #include "windows/winAbout.h"
 #include "windows/winLicense.h"
 
@@ -102,13 +103,6 @@ void ExpectQuartersFill(const QImage& shown) {
   EXPECT_EQ(shown.pixelColor(w - 1, h - 1), QColor(Qt::yellow));
 }
 
-// The control that Tab moves on to from this one.
-QWidget* NextTabStop(QWidget* from) {
-  QWidget* next = from->nextInFocusChain();
-  while (next != from && (next->focusPolicy() & Qt::TabFocus) == 0) next = next->nextInFocusChain();
-  return next;
-}
-
 TEST_F(AboutBox, IsBuiltHiddenAsAFixed234By398BoxWithoutBoxesCentredWhenShown) {
   class winAbout* box = winAbout();
   EXPECT_FALSE(box->isVisible());
@@ -130,55 +124,24 @@ TEST_F(AboutBox, SevenControlsByNameAtTheirPlacesInTabOrder) {
   class winAbout* box = winAbout();
   box->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
-  struct Expected {
-    const char* name;
-    QWidget* control;  // as its accessor finds it
-    QRect geometry;
-    int size;  // in pixels; 0: the system's default font
-    bool bold;
-    bool underline;
-    bool tabStop;
+  // clang-format off
+  const ControlChecks::ControlRow rows[] = {
+      {"lblProgramName", box->lblProgramName(), {10, 7, 212, 35}, 20, false, Qt::NoFocus},
+      {"lblVersionNumber", box->lblVersionNumber(), {10, 54, 212, 27}, 16, false, Qt::NoFocus},
+      {"lblCopywrite", box->lblCopywrite(), {10, 93, 212, 59}, 12, false, Qt::NoFocus,
+       std::nullopt, {.wordWrap = true}},
+      // Only one button of a window can be the default one: "OK".
+      {"Button1", box->Button1(), {81, 356, 80, 22}, 12, true, Qt::StrongFocus, "OK",
+       {.isDefault = true}},
+      {"lblLink", Link(box), {20, 198, 200, 20}, 0, false, Qt::NoFocus,
+       QString::fromStdString(Settings::MakerWebDomain()),
+       {.underline = true, .labelColour = QColor(0, 0, 255)}},
+      {"imgDonate", box->imgDonate(), {24, 239, 190, 105}, 0, false, Qt::StrongFocus},
+      {"btnLicense", box->btnLicense(), {52, 164, 130, 22}, 12, true, Qt::StrongFocus,
+       "License Agreement"},
   };
-  const Expected expected[] = {
-      {"lblProgramName", box->lblProgramName(), {10, 7, 212, 35}, 20, false, false, false},
-      {"lblVersionNumber", box->lblVersionNumber(), {10, 54, 212, 27}, 16, false, false, false},
-      {"lblCopywrite", box->lblCopywrite(), {10, 93, 212, 59}, 12, false, false, false},
-      {"Button1", box->Button1(), {81, 356, 80, 22}, 12, true, false, true},
-      {"lblLink", Link(box), {20, 198, 200, 20}, 0, false, true, false},
-      {"imgDonate", box->imgDonate(), {24, 239, 190, 105}, 0, false, false, true},
-      {"btnLicense", box->btnLicense(), {52, 164, 130, 22}, 12, true, false, true},
-  };
-  const QObjectList children = box->ContentArea()->children();
-  ASSERT_EQ(children.size(), 7);
-  QWidget* previousStop = nullptr;
-  for (int i = 0; i < 7; ++i) {
-    const Expected& e = expected[i];
-    SCOPED_TRACE(e.name);
-    EXPECT_EQ(e.control->objectName(), e.name);
-    EXPECT_EQ(children[i], e.control);  // creation order
-    ControlChecks::ExpectPlacedAndLettered(e.control, e.geometry, e.size, e.bold);
-    EXPECT_EQ(e.control->font().underline(), e.underline);
-    EXPECT_EQ(e.control->focusPolicy(), e.tabStop ? Qt::StrongFocus : Qt::NoFocus);
-    if (e.tabStop) {
-      // Tab moves on in creation order.
-      if (previousStop != nullptr) {
-        EXPECT_EQ(NextTabStop(previousStop), e.control);
-      }
-      previousStop = e.control;
-    }
-    if (auto* label = dynamic_cast<QLabel*>(e.control)) {
-      EXPECT_EQ(label->wordWrap(), e.name == std::string("lblCopywrite"));
-      EXPECT_EQ(label->textInteractionFlags(), Qt::NoTextInteraction);
-      const QColor text = e.underline ? QColor(0, 0, 255) : QColor(0, 0, 0);
-      EXPECT_EQ(label->palette().color(QPalette::WindowText), text);
-    }
-  }
-  EXPECT_EQ(box->Button1()->text(), "OK");
-  EXPECT_EQ(box->btnLicense()->text(), "License Agreement");
-  EXPECT_EQ(TextOf(Link(box)), Settings::MakerWebDomain());
-  // Only one button of a window can be the default one: "OK".
-  EXPECT_TRUE(box->Button1()->isDefault());
-  EXPECT_FALSE(box->btnLicense()->isDefault());
+  // clang-format on
+  ControlChecks::ExpectControls(box->ContentArea(), rows);
 }
 
 TEST_F(AboutBox, OpeningFillsNameVersionAndAuthorshipOnceAndOkOnlyHides) {

@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QPalette>
 #include <QTest>
-#include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
-#include "app/ProgramTesting.h"
 #include "support/ControlChecks.h"
+#include "support/MethodExpectations.h"
+#include "support/ProgramTesting.h"
+#include "windows/EncryptionMethods.h"
 #include "windows/winEncryption.h"
 
 namespace {
@@ -35,70 +37,22 @@ TEST_F(MainWindow, FrameIsTitled800By600AndNotResizable) {
 }
 
 TEST_F(MainWindow, SevenControlsByNameAtTheirPlacesInCreationOrder) {
-  struct Expected {
-    const char* name;
-    std::function<QWidget*()> accessor;
-    QRect geometry;
-    QString text;
-    int size;  // in pixels; 0: the system's default font
-    bool bold;
+  // None is reached with Tab; the text areas still take the focus when clicked.
+  // clang-format off
+  const ControlChecks::ControlRow rows[] = {
+      {"btnDecrypt", window->btnDecrypt(), {555, 7, 80, 22}, 12, true, Qt::NoFocus, "Decrypt"},
+      {"txaDecrypted", window->txaDecrypted(), {10, 58, 385, 532}, 12, false, Qt::ClickFocus, ""},
+      {"txaEncrypted", window->txaEncrypted(), {407, 58, 385, 532}, 0, false, Qt::ClickFocus, ""},
+      {"btnEncrypt", window->btnEncrypt(), {155, 7, 80, 22}, 12, true, Qt::NoFocus, "Encrypt"},
+      {"popEncryption", window->popEncryption(), {271, 7, 260, 22}, 14, true, Qt::NoFocus,
+       "Base64"},
+      {"lblClearString", window->lblClearString(), {10, 34, 136, 20}, 14, true, Qt::NoFocus,
+       "Clear String:"},
+      {"lblEncryptedString", window->lblEncryptedString(), {407, 34, 136, 20}, 14, true,
+       Qt::NoFocus, "Encrypted String:"},
   };
-  const Expected expected[] = {
-      {"btnDecrypt", [&] { return window->btnDecrypt(); }, {555, 7, 80, 22}, "Decrypt", 12, true},
-      {"txaDecrypted", [&] { return window->txaDecrypted(); }, {10, 58, 385, 532}, "", 12, false},
-      {"txaEncrypted", [&] { return window->txaEncrypted(); }, {407, 58, 385, 532}, "", 0, false},
-      {"btnEncrypt", [&] { return window->btnEncrypt(); }, {155, 7, 80, 22}, "Encrypt", 12, true},
-      {"popEncryption",
-       [&] { return window->popEncryption(); },
-       {271, 7, 260, 22},
-       "Base64",
-       14,
-       true},
-      {"lblClearString",
-       [&] { return window->lblClearString(); },
-       {10, 34, 136, 20},
-       "Clear String:",
-       14,
-       true},
-      {"lblEncryptedString",
-       [&] { return window->lblEncryptedString(); },
-       {407, 34, 136, 20},
-       "Encrypted String:",
-       14,
-       true},
-  };
-  const QObjectList children = window->ContentArea()->children();
-  ASSERT_EQ(children.size(), 7);
-  for (int i = 0; i < 7; ++i) {
-    const Expected& e = expected[i];
-    SCOPED_TRACE(e.name);
-    QWidget* control = e.accessor();
-    EXPECT_EQ(control->objectName(), e.name);
-    EXPECT_EQ(children[i], control);  // creation order, which is the tab order
-    ControlChecks::ExpectPlacedAndLettered(control, e.geometry, e.size, e.bold);
-    // None is reached with Tab; the text areas still take the focus when clicked.
-    const bool textArea = dynamic_cast<Framework::TextArea*>(control) != nullptr;
-    EXPECT_EQ(control->focusPolicy(), textArea ? Qt::ClickFocus : Qt::NoFocus);
-    QString text;
-    if (auto* button = dynamic_cast<QPushButton*>(control)) {
-      text = button->text();
-      EXPECT_FALSE(button->isDefault());
-      EXPECT_FALSE(button->autoDefault());
-    } else if (auto* popup = dynamic_cast<QComboBox*>(control)) {
-      text = popup->currentText();
-    } else if (auto* label = dynamic_cast<QLabel*>(control)) {
-      text = label->text();
-      EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(Qt::black));
-    } else if (auto* area = dynamic_cast<Framework::TextArea*>(control)) {
-      text = QString::fromStdString(area->Text());
-      EXPECT_EQ(area->palette().color(QPalette::Base), QColor(Qt::white));
-      EXPECT_EQ(area->palette().color(QPalette::Text), QColor(Qt::black));
-      EXPECT_EQ(area->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-      EXPECT_EQ(area->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-      EXPECT_FALSE(area->isReadOnly());
-    }
-    EXPECT_EQ(text, e.text);
-  }
+  // clang-format on
+  ControlChecks::ExpectControls(window->ContentArea(), rows);
 }
 
 TEST_F(MainWindow, EveryRowShowsWholeWithoutCoveringTheButtons) {
@@ -109,22 +63,12 @@ TEST_F(MainWindow, EveryRowShowsWholeWithoutCoveringTheButtons) {
 }
 
 TEST_F(MainWindow, StartsWithBase64SelectedBothButtonsEnabledAndNoKeyPair) {
-  const char* const rows[] = {"Base64",
-                              "AES-256",
-                              "RSA-2048",
-                              "Hash256",
-                              "Hash512",
-                              "TwoFish",
-                              "Blowfish (CBC)",
-                              "RC4 (ARC4)",
-                              "Quantum Resistant 512",
-                              "Hybrid Quantum Resistant 1024",
-                              "Bcrypt",
-                              "SHA-256",
-                              "SHA3_256"};
+  // The expectations stand in the order the popup shows the rows.
+  const std::vector<MethodExpectations::MethodExpectation> rows =
+      MethodExpectations::Expectations();
   Framework::PopupMenu* popup = window->popEncryption();
-  ASSERT_EQ(popup->RowCount(), 13);
-  for (int i = 0; i < 13; ++i) EXPECT_EQ(popup->RowText(i), rows[i]);
+  ASSERT_EQ(popup->RowCount(), static_cast<int>(rows.size()));
+  for (int i = 0; i < popup->RowCount(); ++i) EXPECT_EQ(popup->RowText(i), rows[i].row);
   EXPECT_EQ(popup->SelectedRowIndex(), 0);
   EXPECT_TRUE(window->btnDecrypt()->isEnabled());
   EXPECT_TRUE(window->btnEncrypt()->isEnabled());
@@ -137,10 +81,14 @@ TEST_F(MainWindow, DecryptIsDisabledExactlyWhileAOneWayRowIsSelected) {
   const std::string right = std::string("cipher\0text\xFF", 12);
   window->txaDecrypted()->SetText(left);
   window->txaEncrypted()->SetText(right);
-  const std::set<int> oneWay = {3, 4, 10, 11, 12};
+  std::set<int> oneWay;
+  for (const auto& [index, method] : MethodExpectations::TableMethods()) {
+    if (method.OneWay()) oneWay.insert(index);
+  }
+  const int rows = static_cast<int>(kEncryptionMethods.size());
   // Every row after every other, so each is reached from a one-way and a two-way row.
-  for (int from = 0; from < 13; ++from) {
-    for (int to = 0; to < 13; ++to) {
+  for (int from = 0; from < rows; ++from) {
+    for (int to = 0; to < rows; ++to) {
       if (from == to) continue;
       window->popEncryption()->SetSelectedRowIndex(from);
       window->popEncryption()->SetSelectedRowIndex(to);
@@ -157,7 +105,7 @@ TEST_F(MainWindow, DecryptIsDisabledExactlyWhileAOneWayRowIsSelected) {
 }
 
 TEST_F(MainWindow, NoRowSelectedLeavesDecryptEnabled) {
-  window->popEncryption()->SetSelectedRowIndex(3);
+  window->popEncryption()->SetSelectedRowIndex(MethodExpectations::RowIndex("Hash256"));
   ASSERT_FALSE(window->btnDecrypt()->isEnabled());
   window->popEncryption()->SetSelectedRowIndex(-1);
   EXPECT_TRUE(window->btnDecrypt()->isEnabled());

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "app/ProgramName.h"
-#include "app/ProgramTesting.h"
 #include "app/Settings.h"
 #include "platform/framework/Text.h"
 #include "support/ControlChecks.h"
 #include "support/GuiTesting.h"
-#include "windows/WindowTesting.h"
+#include "support/ProgramTesting.h"
+#include "support/WindowTesting.h"
 #include "windows/winLicense.h"
 
 namespace {
@@ -99,25 +99,15 @@ TEST_F(LicenceWindow, IsAResizable600By576WindowWithoutBoxesShownCentred) {
 
 TEST_F(LicenceWindow, TheTextAreaAndTheLightGreenOkButton) {
   class winLicense* window = winLicense();
-  const QObjectList children = window->ContentArea()->children();
-  ASSERT_EQ(children.size(), 2);
-
-  Framework::TextArea* area = window->txtLicense();
-  EXPECT_EQ(children[0], area);
-  EXPECT_EQ(area->objectName(), "txtLicense");
-  ControlChecks::ExpectPlacedAndLettered(area, {0, 0, 600, 537}, 14, false);
-  EXPECT_EQ(area->palette().color(QPalette::Base), QColor(Qt::white));
-  EXPECT_EQ(area->palette().color(QPalette::Text), QColor(Qt::black));
-  EXPECT_EQ(area->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-  EXPECT_EQ(area->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-  EXPECT_FALSE(area->isReadOnly());
-  EXPECT_TRUE(area->tabChangesFocus());
-  EXPECT_EQ(area->focusPolicy(), Qt::ClickFocus);
+  // clang-format off
+  const ControlChecks::ControlRow rows[] = {
+      {"txtLicense", window->txtLicense(), {0, 0, 600, 537}, 14, false, Qt::ClickFocus},
+      {"btnOK", window->btnOK(), {505, 543, 84, 24}, 15, true, Qt::ClickFocus},
+  };
+  // clang-format on
+  ControlChecks::ExpectControls(window->ContentArea(), rows);
 
   Framework::BevelButton* ok = window->btnOK();
-  EXPECT_EQ(children[1], ok);
-  EXPECT_EQ(ok->objectName(), "btnOK");
-  ControlChecks::ExpectPlacedAndLettered(ok, {505, 543, 84, 24}, 15, true);
   EXPECT_EQ(ok->font().family(), "Consolas");
   EXPECT_EQ(ok->Caption(), "OK");
   EXPECT_TRUE(ok->HasBackgroundColor());
@@ -126,7 +116,6 @@ TEST_F(LicenceWindow, TheTextAreaAndTheLightGreenOkButton) {
   EXPECT_EQ(ok->ShownCaptionColor(), QColor(Qt::black));
   EXPECT_EQ(ok->CaptionAlignment(), Qt::AlignCenter);
   EXPECT_FALSE(ok->isDown());
-  EXPECT_EQ(ok->focusPolicy(), Qt::ClickFocus);
   EXPECT_EQ(ok->grab().toImage().pixelColor(8, 12), QColor(0x80, 0xFF, 0x80));
 }
 

@@ -4,14 +4,14 @@
 #include <QPalette>
 #include <QTest>
 #include <cstdlib>
-#include <functional>
 #include <string>
 
-#include "app/ProgramTesting.h"
 #include "string_encryption/StringEncryption.h"
 #include "support/ControlChecks.h"
 #include "support/GuiTesting.h"
-#include "windows/WindowTesting.h"
+#include "support/MethodExpectations.h"
+#include "support/ProgramTesting.h"
+#include "support/WindowTesting.h"
 #include "windows/winEncryption.h"
 #include "windows/winRsaKeys.h"
 
@@ -70,58 +70,16 @@ TEST_F(KeyWindow, OpensCentredOnTheMainWindow) {
 
 TEST_F(KeyWindow, FourControlsByNameAtTheirPlacesInCreationOrder) {
   class winRsaKeys* keys = winRsaKeys();
-  struct Expected {
-    const char* name;
-    std::function<QWidget*()> accessor;
-    QRect geometry;
-    int size;  // in pixels; 0: the system's default font
-    bool bold;
-    Qt::FocusPolicy focus;
+  // clang-format off
+  const ControlChecks::ControlRow rows[] = {
+      {"txaPublic", keys->txaPublic(), {10, 40, 385, 350}, 12, false, Qt::ClickFocus},
+      {"txaPrivate", keys->txaPrivate(), {407, 40, 385, 350}, 0, false, Qt::StrongFocus},
+      {"lblPublic", keys->lblPublic(), {10, 8, 100, 25}, 16, true, Qt::NoFocus, "Public Key:"},
+      {"lblPrivate", keys->lblPrivate(), {407, 8, 100, 25}, 16, true, Qt::NoFocus,
+       "Private Key:"},
   };
-  const Expected expected[] = {
-      {"txaPublic",
-       [&] { return keys->txaPublic(); },
-       {10, 40, 385, 350},
-       12,
-       false,
-       Qt::ClickFocus},
-      {"txaPrivate",
-       [&] { return keys->txaPrivate(); },
-       {407, 40, 385, 350},
-       0,
-       false,
-       Qt::StrongFocus},
-      {"lblPublic", [&] { return keys->lblPublic(); }, {10, 8, 100, 25}, 16, true, Qt::NoFocus},
-      {"lblPrivate", [&] { return keys->lblPrivate(); }, {407, 8, 100, 25}, 16, true, Qt::NoFocus},
-  };
-  const QObjectList children = keys->ContentArea()->children();
-  ASSERT_EQ(children.size(), 4);
-  for (int i = 0; i < 4; ++i) {
-    const Expected& e = expected[i];
-    SCOPED_TRACE(e.name);
-    QWidget* control = e.accessor();
-    EXPECT_EQ(control->objectName(), e.name);
-    EXPECT_EQ(children[i], control);  // creation order, which is the tab order
-    ControlChecks::ExpectPlacedAndLettered(control, e.geometry, e.size, e.bold);
-    EXPECT_EQ(control->focusPolicy(), e.focus);
-  }
-  for (Framework::TextArea* area : {keys->txaPublic(), keys->txaPrivate()}) {
-    SCOPED_TRACE(area->objectName().toStdString());
-    EXPECT_EQ(area->palette().color(QPalette::Base), QColor(Qt::white));
-    EXPECT_EQ(area->palette().color(QPalette::Text), QColor(Qt::black));
-    EXPECT_EQ(area->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    EXPECT_EQ(area->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    EXPECT_FALSE(area->isReadOnly());
-    EXPECT_TRUE(area->tabChangesFocus());
-  }
-  const std::pair<Framework::Label*, QString> labels[] = {{keys->lblPublic(), "Public Key:"},
-                                                          {keys->lblPrivate(), "Private Key:"}};
-  for (const auto& [label, text] : labels) {
-    EXPECT_EQ(label->text(), text);
-    EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(Qt::black));
-    EXPECT_EQ(label->textInteractionFlags(), Qt::NoTextInteraction);
-    EXPECT_FALSE(label->wordWrap());
-  }
+  // clang-format on
+  ControlChecks::ExpectControls(keys->ContentArea(), rows);
 }
 
 TEST_F(KeyWindow, FirstOpeningMakesAPairThatTheNextEncryptUses) {
@@ -133,7 +91,7 @@ TEST_F(KeyWindow, FirstOpeningMakesAPairThatTheNextEncryptUses) {
   EXPECT_EQ(keys->txaPublic()->Text(), publicKey);
   EXPECT_EQ(keys->txaPrivate()->Text(), privateKey);
 
-  main->popEncryption()->SetSelectedRowIndex(2);
+  main->popEncryption()->SetSelectedRowIndex(MethodExpectations::RowIndex("RSA-2048"));
   main->txaDecrypted()->SetText("secret");
   main->btnEncrypt()->click();
   EXPECT_EQ(main->pubKeyApp, publicKey);

@@ -9,13 +9,12 @@
 #include <QTest>
 #include <algorithm>
 #include <cstdlib>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "app/ProgramTesting.h"
 #include "support/ControlChecks.h"
 #include "support/GuiTesting.h"
+#include "support/ProgramTesting.h"
 #include "windows/winEncryption.h"
 #include "windows/winSecurePassword.h"
 
@@ -92,91 +91,30 @@ TEST_F(PasswordWindow, FrameIsTitled446By470AndNotResizable) {
 }
 
 TEST_F(PasswordWindow, NineControlsByNameAtTheirPlacesInCreationOrder) {
-  struct Expected {
-    const char* name;
-    std::function<QWidget*()> accessor;
-    QRect geometry;
-    QString text;
-    int size;  // in pixels; 0: the system's default size
+  // All bold. None is reached with Tab; the text controls still take the focus when
+  // clicked.
+  // clang-format off
+  const ControlChecks::ControlRow rows[] = {
+      {"lblLength", window->lblLength(), {27, 20, 55, 30}, 12, true, Qt::NoFocus, "Length:",
+       {.alignment = Qt::AlignRight}},
+      {"txtLength", window->txtLength(), {94, 20, 80, 30}, 14, true, Qt::ClickFocus, "8",
+       {.alignment = Qt::AlignHCenter}},
+      {"ckbIncludeUppercase", window->ckbIncludeUppercase(), {94, 62, 143, 20}, 12, true,
+       Qt::NoFocus, "Include Uppercase"},
+      {"ckbIncludeLowercase", window->ckbIncludeLowercase(), {249, 62, 143, 20}, 12, true,
+       Qt::NoFocus, "Include Lowercase"},
+      {"ckbIncludeNumbers", window->ckbIncludeNumbers(), {94, 94, 143, 20}, 12, true,
+       Qt::NoFocus, "Include Numbers"},
+      {"ckbIncludeSpecial", window->ckbIncludeSpecial(), {249, 94, 177, 20}, 12, true,
+       Qt::NoFocus, "Include Special Characters"},
+      {"btnGenerate", window->btnGenerate(), {183, 139, 80, 30}, 0, true, Qt::NoFocus,
+       "Generate"},
+      {"lblPassword", window->lblPassword(), {27, 169, 68, 30}, 12, true, Qt::NoFocus,
+       "Password:", {.alignment = Qt::AlignLeft}},
+      {"txaPassword", window->txaPassword(), {27, 196, 399, 254}, 14, true, Qt::ClickFocus, ""},
   };
-  const Expected expected[] = {
-      {"lblLength", [&] { return window->lblLength(); }, {27, 20, 55, 30}, "Length:", 12},
-      {"txtLength", [&] { return window->txtLength(); }, {94, 20, 80, 30}, "8", 14},
-      {"ckbIncludeUppercase",
-       [&] { return window->ckbIncludeUppercase(); },
-       {94, 62, 143, 20},
-       "Include Uppercase",
-       12},
-      {"ckbIncludeLowercase",
-       [&] { return window->ckbIncludeLowercase(); },
-       {249, 62, 143, 20},
-       "Include Lowercase",
-       12},
-      {"ckbIncludeNumbers",
-       [&] { return window->ckbIncludeNumbers(); },
-       {94, 94, 143, 20},
-       "Include Numbers",
-       12},
-      {"ckbIncludeSpecial",
-       [&] { return window->ckbIncludeSpecial(); },
-       {249, 94, 177, 20},
-       "Include Special Characters",
-       12},
-      {"btnGenerate", [&] { return window->btnGenerate(); }, {183, 139, 80, 30}, "Generate", 0},
-      {"lblPassword", [&] { return window->lblPassword(); }, {27, 169, 68, 30}, "Password:", 12},
-      {"txaPassword", [&] { return window->txaPassword(); }, {27, 196, 399, 254}, "", 14},
-  };
-  const QObjectList children = window->ContentArea()->children();
-  ASSERT_EQ(children.size(), 9);
-  for (int i = 0; i < 9; ++i) {
-    const Expected& e = expected[i];
-    SCOPED_TRACE(e.name);
-    QWidget* control = e.accessor();
-    EXPECT_EQ(control->objectName(), e.name);
-    EXPECT_EQ(children[i], control);  // creation order, which is the tab order
-    ControlChecks::ExpectPlacedAndLettered(control, e.geometry, e.size, true);
-    EXPECT_FALSE(control->font().underline());
-    auto* label = dynamic_cast<QLabel*>(control);
-
-    // None is reached with Tab; the text controls still take the focus when clicked.
-    const bool takesText = dynamic_cast<QLineEdit*>(control) != nullptr ||
-                           dynamic_cast<Framework::TextArea*>(control) != nullptr;
-    EXPECT_EQ(control->focusPolicy(), takesText ? Qt::ClickFocus : Qt::NoFocus);
-    // Only the labels and the text controls have colours of their own.
-    EXPECT_EQ(control->testAttribute(Qt::WA_SetPalette), label != nullptr || takesText);
-
-    QString text;
-    if (label != nullptr) {
-      text = label->text();
-      EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(Qt::black));
-      EXPECT_EQ(label->alignment() & Qt::AlignHorizontal_Mask,
-                i == 0 ? Qt::AlignRight : Qt::AlignLeft);
-      EXPECT_EQ(label->textInteractionFlags(), Qt::NoTextInteraction);
-    } else if (auto* field = dynamic_cast<Framework::TextField*>(control)) {
-      text = field->text();
-      EXPECT_EQ(field->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
-      EXPECT_EQ(field->palette().color(QPalette::Base), QColor(Qt::white));
-      EXPECT_EQ(field->palette().color(QPalette::Text), QColor(Qt::black));
-      EXPECT_EQ(field->echoMode(), QLineEdit::Normal);
-      EXPECT_TRUE(field->hasFrame());
-      EXPECT_FALSE(field->isReadOnly());
-    } else if (auto* box = dynamic_cast<Framework::CheckBox*>(control)) {
-      text = box->text();
-    } else if (auto* button = dynamic_cast<Framework::PushButton*>(control)) {
-      text = button->text();
-      EXPECT_FALSE(button->isDefault());
-      EXPECT_FALSE(button->autoDefault());
-    } else if (auto* area = dynamic_cast<Framework::TextArea*>(control)) {
-      text = QString::fromStdString(area->Text());
-      EXPECT_EQ(area->palette().color(QPalette::Base), QColor(Qt::white));
-      EXPECT_EQ(area->palette().color(QPalette::Text), QColor(Qt::black));
-      EXPECT_EQ(area->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-      EXPECT_EQ(area->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-      EXPECT_TRUE(area->tabChangesFocus());
-      EXPECT_FALSE(area->isReadOnly());
-    }
-    EXPECT_EQ(text, e.text);
-  }
+  // clang-format on
+  ControlChecks::ExpectControls(window->ContentArea(), rows);
 }
 
 TEST_F(PasswordWindow, StartsWithLengthEightAllBoxesTickedAndNoPassword) {

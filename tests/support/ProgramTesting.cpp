@@ -1,4 +1,4 @@
-#include "app/ProgramTesting.h"
+#include "support/ProgramTesting.h"
 
 #include <gtest/gtest.h>
 
