@@ -8,7 +8,15 @@
 #include "platform/framework/Text.h"
 
 namespace Framework {
-namespace {}  // namespace
+namespace {
+
+// Widens the control to the right to its size hint; it never narrows.
+void GrowToSizeHint(QWidget* control) {
+  const int needed = control->sizeHint().width();
+  if (needed > control->width()) control->resize(needed, control->height());
+}
+
+}  // namespace
 
 std::string ControlHandlerName(const QObject* control, const char* event) {
   return ToStdString(control->objectName()) + "_" + event;
@@ -69,8 +77,7 @@ void PopupMenu::AddRow(std::string_view text) {
 }
 
 void PopupMenu::FitRows() {
-  const int needed = sizeHint().width();
-  if (needed > width()) resize(needed, height());
+  GrowToSizeHint(this);
 }
 
 void PopupMenu::changeEvent(QEvent* event) {
@@ -98,9 +105,7 @@ void Label::SetText(std::string_view text) {
 }
 
 void Label::FitText() {
-  if (wordWrap()) return;
-  const int needed = sizeHint().width();
-  if (needed > width()) resize(needed, height());
+  if (!wordWrap()) GrowToSizeHint(this);
 }
 
 void Label::changeEvent(QEvent* event) {
@@ -163,8 +168,7 @@ void CheckBox::FitCaption() {
     }
     setFont(font);
   }
-  const int needed = sizeHint().width();
-  if (needed > width()) resize(needed, height());
+  GrowToSizeHint(this);
   fitting_ = false;
 }
 
