@@ -133,11 +133,7 @@ void winEncryption::btnEncrypt_Pressed() {
   KeptText kept(output);
   output->SetText("");
   // Every press makes sure of a key pair, whatever the method.
-  if (pubKeyApp.empty()) {
-    const StringEncryption::KeyPairDictionary pair = StringEncryption::GenerateRSAKeyPair2048();
-    pubKeyApp = pair.at(StringEncryption::kPublicKeyEntry);
-    privKeyApp = pair.at(StringEncryption::kPrivateKeyEntry);
-  }
+  if (pubKeyApp.empty()) MakeKeyPair();
   const EncryptionMethod* method = MethodAt(popEncryption()->SelectedRowIndex());
   if (method == nullptr) {
     kept.Drop();
@@ -147,6 +143,12 @@ void winEncryption::btnEncrypt_Pressed() {
                           [this](MethodKey key) { return KeyText(key); }))
     output->SetText(*text);
   kept.Drop();
+}
+
+void winEncryption::MakeKeyPair() {
+  const StringEncryption::KeyPairDictionary pair = StringEncryption::GenerateRSAKeyPair2048();
+  pubKeyApp = pair.at(StringEncryption::kPublicKeyEntry);
+  privKeyApp = pair.at(StringEncryption::kPrivateKeyEntry);
 }
 
 std::string winEncryption::KeyText(MethodKey key) const {

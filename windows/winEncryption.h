@@ -18,6 +18,9 @@ class winEncryption : public Framework::Window {
   // The application key pair: the public- and private-key texts, empty until made.
   std::string pubKeyApp;
   std::string privKeyApp;
+  // Makes a new application key pair and sets pubKeyApp, then privKeyApp. An error of the
+  // generation leaves both texts as they were.
+  void MakeKeyPair();
 
   Framework::PushButton* btnDecrypt() const;
   Framework::TextArea* txaDecrypted() const;

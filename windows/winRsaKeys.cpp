@@ -1,6 +1,5 @@
 #include "windows/winRsaKeys.h"
 
-#include "string_encryption/StringEncryption.h"
 #include "windows/ControlLook.h"
 #include "windows/winEncryption.h"
 
@@ -50,11 +49,7 @@ void winRsaKeys::CreateControls0() {
 
 // Each step reaches the main window afresh: the window holds no reference to it.
 void winRsaKeys::Event_Opening() {
-  if (winEncryption()->privKeyApp.empty()) {
-    const StringEncryption::KeyPairDictionary pair = StringEncryption::GenerateRSAKeyPair2048();
-    winEncryption()->pubKeyApp = pair.at(StringEncryption::kPublicKeyEntry);
-    winEncryption()->privKeyApp = pair.at(StringEncryption::kPrivateKeyEntry);
-  }
+  if (winEncryption()->privKeyApp.empty()) winEncryption()->MakeKeyPair();
   txaPublic()->SetText(winEncryption()->pubKeyApp);
   txaPrivate()->SetText(winEncryption()->privKeyApp);
 }
