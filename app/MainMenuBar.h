@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/framework/InstanceFunction.h"
 #include "platform/framework/Menus.h"
 
 // The program's one menu bar, shared by the application and the main window:
@@ -16,13 +17,5 @@ class MainMenuBar : public Framework::MenuBar {
   void Untitled4();
 };
 
-// The shared menu bar, made on the first call and kept until the process ends. The
-// function and class share the name, which -Wshadow would flag.
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wshadow"
-#endif
-class MainMenuBar* MainMenuBar();
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
+// The shared menu bar, made on the first call and kept until the process ends.
+FRAMEWORK_INSTANCE_FUNCTION(MainMenuBar);

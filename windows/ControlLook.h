@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QFont>
+#include <string_view>
+
 #include "platform/framework/Color.h"
 #include "platform/framework/Controls.h"
 #include "platform/framework/TextArea.h"
@@ -12,13 +15,25 @@ namespace ControlLook {
 Framework::ColorGroup White();
 Framework::ColorGroup Black();
 
-// White background, then black text: what code sets before the other settings.
-void SetTextAreaColors(Framework::TextArea* area);
-// Editable plain text with a vertical scroll bar and no horizontal one; the Tab
-// key moves the focus and inserts nothing.
-void ApplyTextAreaSettings(Framework::TextArea* area, bool tabStop);
+// A label: plain text that cannot be selected, never reached with Tab, vertically
+// centred. One line, grown to fit its text, unless it is multi-line.
+struct LabelLook {
+  QFont font;
+  Qt::Alignment horizontal = Qt::AlignLeft;
+  bool multiLine = false;
+  Framework::ColorGroup color = Black();
+};
+// Gives a placed label its look, then its text.
+void SetUpLabel(Framework::Label* label, const LabelLook& look, std::string_view text);
 
-// One line, left-aligned, not selectable, never reached with Tab.
-void ApplyLabelSettings(Framework::Label* label);
+// A text area: black text on white, editable plain text with a vertical scroll bar and
+// no horizontal one; the Tab key moves the focus and inserts nothing.
+struct TextAreaLook {
+  QFont font;
+  bool tabStop = false;
+  // The selection looks like the rest of the text while the area has no focus.
+  bool hideSelectionWithoutFocus = false;
+};
+void SetUpTextArea(Framework::TextArea* area, const TextAreaLook& look);
 
 }  // namespace ControlLook

@@ -16,14 +16,6 @@ namespace {
 
 const Framework::ColorGroup kBlue = Framework::ColorGroup::Of(QColor(0, 0, 255));
 
-// Labels show plain text that cannot be selected; none takes the focus, since
-// none acts on a key.
-void ApplyLabelSettings(Framework::Label* label, bool multiLine) {
-  label->setWordWrap(multiLine);
-  label->setTextInteractionFlags(Qt::NoTextInteraction);
-  Framework::SetTabStop(label, false);
-}
-
 }  // namespace
 
 winAbout::winAbout() : Window("winAbout") {}
@@ -43,53 +35,34 @@ void winAbout::Layout() {
 }
 
 void winAbout::CreateControls0() {
-  auto* programName = AddControl<Framework::Label>("lblProgramName");
-  Framework::SetTextColor(programName, ControlLook::Black());
-  Place(programName, {10, 7, 212, 35});
-  ApplyLabelSettings(programName, false);
-  programName->setFont(Framework::SystemFont(20));
-  programName->SetText("Program Name");
-
-  auto* versionNumber = AddControl<Framework::Label>("lblVersionNumber");
-  Framework::SetTextColor(versionNumber, ControlLook::Black());
-  Place(versionNumber, {10, 54, 212, 27});
-  ApplyLabelSettings(versionNumber, false);
-  versionNumber->setFont(Framework::SystemFont(16));
-  versionNumber->SetText("Version Number");
-
-  auto* copywrite = AddControl<Framework::Label>("lblCopywrite");
-  Framework::SetTextColor(copywrite, ControlLook::Black());
-  Place(copywrite, {10, 93, 212, 59});
-  ApplyLabelSettings(copywrite, true);
-  copywrite->setFont(Framework::SystemFont(12));
-  copywrite->SetText("Copywrite Information\r\n");
+  ControlLook::SetUpLabel(AddControl<Framework::Label>("lblProgramName", {10, 7, 212, 35}),
+                          {.font = Framework::SystemFont(20)}, "Program Name");
+  ControlLook::SetUpLabel(AddControl<Framework::Label>("lblVersionNumber", {10, 54, 212, 27}),
+                          {.font = Framework::SystemFont(16)}, "Version Number");
+  ControlLook::SetUpLabel(AddControl<Framework::Label>("lblCopywrite", {10, 93, 212, 59}),
+                          {.font = Framework::SystemFont(12), .multiLine = true},
+                          "Copywrite Information\r\n");
 
   // Of the two buttons only "OK" is drawn as the default one; in a window that is
   // not a dialog Return presses neither.
-  auto* ok = AddControl<Framework::PushButton>("Button1");
-  Place(ok, {81, 356, 80, 22});
+  auto* ok = AddControl<Framework::PushButton>("Button1", {81, 356, 80, 22});
   Framework::SetTabStop(ok, true);
   ok->setFont(Framework::SystemFont(12, true));
   ok->setText("OK");
   ok->setDefault(true);
   ok->OnPressed(this, &winAbout::Button1_Pressed);
 
-  auto* link = AddControl<Framework::Label>("lblLink");
-  Framework::SetTextColor(link, kBlue);
-  Place(link, {20, 198, 200, 20});
-  ApplyLabelSettings(link, false);
-  link->setFont(Framework::SystemFont(0, false, true));
-  link->SetText(Settings::MakerWebDomain());
+  auto* link = AddControl<Framework::Label>("lblLink", {20, 198, 200, 20});
+  ControlLook::SetUpLabel(link, {.font = Framework::SystemFont(0, false, true), .color = kBlue},
+                          Settings::MakerWebDomain());
   link->OnMouseDown(this, &winAbout::lblLink_MouseDown);
 
-  auto* donate = AddControl<Framework::ImageViewer>("imgDonate");
+  auto* donate = AddControl<Framework::ImageViewer>("imgDonate", {24, 239, 190, 105});
   donate->SetPicture(DonatePayPal());
-  Place(donate, {24, 239, 190, 105});
   Framework::SetTabStop(donate, true);
   donate->OnMouseDown(this, &winAbout::imgDonate_MouseDown);
 
-  auto* license = AddControl<Framework::PushButton>("btnLicense");
-  Place(license, {52, 164, 130, 22});
+  auto* license = AddControl<Framework::PushButton>("btnLicense", {52, 164, 130, 22});
   Framework::SetTabStop(license, true);
   license->setFont(Framework::SystemFont(12, true));
   license->setText("License Agreement");

@@ -2,6 +2,7 @@
 
 #include "platform/framework/Controls.h"
 #include "platform/framework/ExtraControls.h"
+#include "platform/framework/InstanceFunction.h"
 #include "platform/framework/Window.h"
 
 // The About box: program name, version, authorship, the maker's web site, the
@@ -32,13 +33,5 @@ class winAbout : public Framework::Window {
   Framework::Label* lblLink() const;
 };
 
-// The live About box, built hidden on first use. The function and class share the
-// name, which -Wshadow would flag.
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wshadow"
-#endif
-class winAbout* winAbout();
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
+// The live About box, built hidden on first use.
+FRAMEWORK_INSTANCE_FUNCTION(winAbout);

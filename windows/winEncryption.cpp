@@ -61,55 +61,36 @@ void winEncryption::Layout() {
 }
 
 void winEncryption::CreateControls0() {
-  auto* decrypt = AddControl<Framework::PushButton>("btnDecrypt");
-  Place(decrypt, {555, 7, 80, 22});
+  auto* decrypt = AddControl<Framework::PushButton>("btnDecrypt", {555, 7, 80, 22});
   Framework::SetTabStop(decrypt, false);
   decrypt->setFont(Framework::SystemFont(12, true));
   decrypt->setText("Decrypt");
   decrypt->OnPressed(this, &winEncryption::btnDecrypt_Pressed);
 
-  auto* decrypted = AddControl<Framework::TextArea>("txaDecrypted");
-  ControlLook::SetTextAreaColors(decrypted);
-  Place(decrypted, {10, 58, 385, 532}, Framework::kAnchorAll);
-  decrypted->setFont(Framework::SystemFont(12));
-  ControlLook::ApplyTextAreaSettings(decrypted, false);
-  decrypted->HideSelectionWithoutFocus();
+  ControlLook::SetUpTextArea(
+      AddControl<Framework::TextArea>("txaDecrypted", {10, 58, 385, 532}, Framework::kAnchorAll),
+      {.font = Framework::SystemFont(12), .hideSelectionWithoutFocus = true});
+  ControlLook::SetUpTextArea(
+      AddControl<Framework::TextArea>("txaEncrypted", {407, 58, 385, 532}, Framework::kAnchorAll),
+      {.font = Framework::SystemFont(), .hideSelectionWithoutFocus = true});
 
-  auto* encrypted = AddControl<Framework::TextArea>("txaEncrypted");
-  ControlLook::SetTextAreaColors(encrypted);
-  Place(encrypted, {407, 58, 385, 532}, Framework::kAnchorAll);
-  encrypted->setFont(Framework::SystemFont());
-  ControlLook::ApplyTextAreaSettings(encrypted, false);
-  encrypted->HideSelectionWithoutFocus();
-
-  auto* encrypt = AddControl<Framework::PushButton>("btnEncrypt");
-  Place(encrypt, {155, 7, 80, 22});
+  auto* encrypt = AddControl<Framework::PushButton>("btnEncrypt", {155, 7, 80, 22});
   Framework::SetTabStop(encrypt, false);
   encrypt->setFont(Framework::SystemFont(12, true));
   encrypt->setText("Encrypt");
   encrypt->OnPressed(this, &winEncryption::btnEncrypt_Pressed);
 
-  auto* methods = AddControl<Framework::PopupMenu>("popEncryption");
-  Place(methods, {271, 7, 260, 22});
+  auto* methods = AddControl<Framework::PopupMenu>("popEncryption", {271, 7, 260, 22});
   Framework::SetTabStop(methods, false);
   methods->setFont(Framework::SystemFont(14, true));
   for (const EncryptionMethod& method : kEncryptionMethods) methods->AddRow(method.rowText);
   methods->SetSelectedRowIndex(0);
   methods->OnSelectionChanged(this, &winEncryption::popEncryption_SelectionChanged);
 
-  auto* clearLabel = AddControl<Framework::Label>("lblClearString");
-  Framework::SetTextColor(clearLabel, ControlLook::Black());
-  Place(clearLabel, {10, 34, 136, 20});
-  clearLabel->setFont(Framework::SystemFont(14, true));
-  clearLabel->SetText("Clear String:");
-  ControlLook::ApplyLabelSettings(clearLabel);
-
-  auto* encryptedLabel = AddControl<Framework::Label>("lblEncryptedString");
-  Framework::SetTextColor(encryptedLabel, ControlLook::Black());
-  Place(encryptedLabel, {407, 34, 136, 20});
-  encryptedLabel->setFont(Framework::SystemFont(14, true));
-  encryptedLabel->SetText("Encrypted String:");
-  ControlLook::ApplyLabelSettings(encryptedLabel);
+  ControlLook::SetUpLabel(AddControl<Framework::Label>("lblClearString", {10, 34, 136, 20}),
+                          {.font = Framework::SystemFont(14, true)}, "Clear String:");
+  ControlLook::SetUpLabel(AddControl<Framework::Label>("lblEncryptedString", {407, 34, 136, 20}),
+                          {.font = Framework::SystemFont(14, true)}, "Encrypted String:");
 }
 
 void winEncryption::btnDecrypt_Pressed() {
@@ -137,11 +118,7 @@ void winEncryption::btnEncrypt_Pressed() {
   Framework::TextArea* output = txaEncrypted();
   KeptText kept(output);
   // Every press makes sure of a key pair, whatever the method.
-  if (pubKeyApp.empty()) {
-    const StringEncryption::KeyPairDictionary pair = StringEncryption::GenerateRSAKeyPair2048();
-    pubKeyApp = pair.at(StringEncryption::kPublicKeyEntry);
-    privKeyApp = pair.at(StringEncryption::kPrivateKeyEntry);
-  }
+  if (pubKeyApp.empty()) MakeKeyPair();
   const EncryptionMethod* method = MethodAt(popEncryption()->SelectedRowIndex());
   if (method == nullptr) {
     kept.Drop();
@@ -151,6 +128,12 @@ void winEncryption::btnEncrypt_Pressed() {
                           [this](MethodKey key) { return KeyText(key); }))
     output->SetText(std::move(*text));
   kept.Drop();
+}
+
+void winEncryption::MakeKeyPair() {
+  const StringEncryption::KeyPairDictionary pair = StringEncryption::GenerateRSAKeyPair2048();
+  pubKeyApp = pair.at(StringEncryption::kPublicKeyEntry);
+  privKeyApp = pair.at(StringEncryption::kPrivateKeyEntry);
 }
 
 std::string winEncryption::KeyText(MethodKey key) const {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/framework/Controls.h"
+#include "platform/framework/InstanceFunction.h"
 #include "platform/framework/Menus.h"
 #include "platform/framework/TextArea.h"
 #include "platform/framework/Window.h"
@@ -17,6 +18,9 @@ class winEncryption : public Framework::Window {
   // The application key pair: the public- and private-key texts, empty until made.
   std::string pubKeyApp;
   std::string privKeyApp;
+  // Makes a new application key pair and sets pubKeyApp, then privKeyApp. An error of the
+  // generation leaves both texts as they were.
+  void MakeKeyPair();
 
   Framework::PushButton* btnDecrypt() const;
   Framework::TextArea* txaDecrypted() const;
@@ -71,13 +75,5 @@ class winEncryption : public Framework::Window {
   std::string KeyText(MethodKey key) const;
 };
 
-// The live main window, built and shown on first use. The
-// function and class share the name, which -Wshadow would flag.
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wshadow"
-#endif
-class winEncryption* winEncryption();
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
+// The live main window, built and shown on first use.
+FRAMEWORK_INSTANCE_FUNCTION(winEncryption);

@@ -88,21 +88,14 @@ void winLicense::Layout() {
 }
 
 void winLicense::CreateControls0() {
-  auto* text = AddControl<Framework::TextArea>("txtLicense");
-  Framework::SetBackgroundColor(text, ControlLook::White());
-  Framework::SetTextColor(text, ControlLook::Black());
-  Place(text, {0, 0, 600, 537}, Framework::kAnchorAll);
-  text->setFont(Framework::SystemFont(14));
-  text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  text->setReadOnly(false);
-  text->setTabChangesFocus(true);
-  Framework::SetTabStop(text, false);
+  ControlLook::SetUpTextArea(
+      AddControl<Framework::TextArea>("txtLicense", {0, 0, 600, 537}, Framework::kAnchorAll),
+      {.font = Framework::SystemFont(14)});
 
-  auto* ok = AddControl<Framework::BevelButton>("btnOK");
+  auto* ok = AddControl<Framework::BevelButton>("btnOK", {505, 543, 84, 24},
+                                                Framework::kAnchorRight | Framework::kAnchorBottom);
   ok->SetBackgroundColor(kLightGreen);
   ok->SetCaptionColor(ControlLook::Black());
-  Place(ok, {505, 543, 84, 24}, Framework::kAnchorRight | Framework::kAnchorBottom);
   QFont font("Consolas");
   font.setStyleHint(QFont::Monospace);
   font.setPixelSize(15);

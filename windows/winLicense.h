@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/framework/ExtraControls.h"
+#include "platform/framework/InstanceFunction.h"
 #include "platform/framework/TextArea.h"
 #include "platform/framework/Window.h"
 
@@ -21,13 +22,5 @@ class winLicense : public Framework::Window {
   void Event_Opening() override;
 };
 
-// The live licence window, built and shown on first use. The function and class
-// share the name, which -Wshadow would flag.
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wshadow"
-#endif
-class winLicense* winLicense();
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
+// The live licence window, built and shown on first use.
+FRAMEWORK_INSTANCE_FUNCTION(winLicense);

@@ -1,6 +1,5 @@
 #include "windows/winRsaKeys.h"
 
-#include "string_encryption/StringEncryption.h"
 #include "windows/ControlLook.h"
 #include "windows/winEncryption.h"
 
@@ -21,40 +20,22 @@ void winRsaKeys::Layout() {
 }
 
 void winRsaKeys::CreateControls0() {
-  auto* publicKey = AddControl<Framework::TextArea>("txaPublic");
-  ControlLook::SetTextAreaColors(publicKey);
-  Place(publicKey, {10, 40, 385, 350}, Framework::kAnchorAll);
-  publicKey->setFont(Framework::SystemFont(12));
-  ControlLook::ApplyTextAreaSettings(publicKey, false);
+  ControlLook::SetUpTextArea(
+      AddControl<Framework::TextArea>("txaPublic", {10, 40, 385, 350}, Framework::kAnchorAll),
+      {.font = Framework::SystemFont(12)});
+  ControlLook::SetUpTextArea(
+      AddControl<Framework::TextArea>("txaPrivate", {407, 40, 385, 350}, Framework::kAnchorAll),
+      {.font = Framework::SystemFont(), .tabStop = true});
 
-  auto* privateKey = AddControl<Framework::TextArea>("txaPrivate");
-  ControlLook::SetTextAreaColors(privateKey);
-  Place(privateKey, {407, 40, 385, 350}, Framework::kAnchorAll);
-  privateKey->setFont(Framework::SystemFont());
-  ControlLook::ApplyTextAreaSettings(privateKey, true);
-
-  auto* publicLabel = AddControl<Framework::Label>("lblPublic");
-  Framework::SetTextColor(publicLabel, ControlLook::Black());
-  Place(publicLabel, {10, 8, 100, 25});
-  publicLabel->setFont(Framework::SystemFont(16, true));
-  publicLabel->SetText("Public Key:");
-  ControlLook::ApplyLabelSettings(publicLabel);
-
-  auto* privateLabel = AddControl<Framework::Label>("lblPrivate");
-  Framework::SetTextColor(privateLabel, ControlLook::Black());
-  Place(privateLabel, {407, 8, 100, 25});
-  privateLabel->setFont(Framework::SystemFont(16, true));
-  privateLabel->SetText("Private Key:");
-  ControlLook::ApplyLabelSettings(privateLabel);
+  ControlLook::SetUpLabel(AddControl<Framework::Label>("lblPublic", {10, 8, 100, 25}),
+                          {.font = Framework::SystemFont(16, true)}, "Public Key:");
+  ControlLook::SetUpLabel(AddControl<Framework::Label>("lblPrivate", {407, 8, 100, 25}),
+                          {.font = Framework::SystemFont(16, true)}, "Private Key:");
 }
 
 // Each step reaches the main window afresh: the window holds no reference to it.
 void winRsaKeys::Event_Opening() {
-  if (winEncryption()->privKeyApp.empty()) {
-    const StringEncryption::KeyPairDictionary pair = StringEncryption::GenerateRSAKeyPair2048();
-    winEncryption()->pubKeyApp = pair.at(StringEncryption::kPublicKeyEntry);
-    winEncryption()->privKeyApp = pair.at(StringEncryption::kPrivateKeyEntry);
-  }
+  if (winEncryption()->privKeyApp.empty()) winEncryption()->MakeKeyPair();
   txaPublic()->SetText(winEncryption()->pubKeyApp);
   txaPrivate()->SetText(winEncryption()->privKeyApp);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/framework/Controls.h"
+#include "platform/framework/InstanceFunction.h"
 #include "platform/framework/TextArea.h"
 #include "platform/framework/Window.h"
 
@@ -24,13 +25,5 @@ class winRsaKeys : public Framework::Window {
   void Event_Closing() override;
 };
 
-// The live key window, built and shown on first use. The
-// function and class share the name, which -Wshadow would flag.
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wshadow"
-#endif
-class winRsaKeys* winRsaKeys();
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
+// The live key window, built and shown on first use.
+FRAMEWORK_INSTANCE_FUNCTION(winRsaKeys);

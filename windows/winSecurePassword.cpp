@@ -59,33 +59,21 @@ void winSecurePassword::Layout() {
 }
 
 void winSecurePassword::CreateControls0() {
-  const auto addLabel = [this](const char* name, const QRect& geometry, const char* caption,
-                               Qt::Alignment alignment) {
-    auto* label = AddControl<Framework::Label>(name);
-    Framework::SetTextColor(label, ControlLook::Black());
-    Place(label, geometry);
-    Framework::SetTabStop(label, false);
-    label->setFont(Framework::SystemFont(12, true));
-    label->setAlignment(alignment | Qt::AlignVCenter);
-    label->setWordWrap(false);
-    label->setTextInteractionFlags(Qt::NoTextInteraction);
-    label->SetText(caption);
-  };
   const auto addCheckBox = [this](const char* name, const QRect& geometry, const char* caption) {
-    auto* box = AddControl<Framework::CheckBox>(name);
-    Place(box, geometry);
+    auto* box = AddControl<Framework::CheckBox>(name, geometry);
     Framework::SetTabStop(box, false);
     box->setFont(Framework::SystemFont(12, true));
     box->SetCaption(caption);
     box->SetValue(true);
   };
 
-  addLabel("lblLength", {27, 20, 55, 30}, "Length:", Qt::AlignRight);
+  ControlLook::SetUpLabel(AddControl<Framework::Label>("lblLength", {27, 20, 55, 30}),
+                          {.font = Framework::SystemFont(12, true), .horizontal = Qt::AlignRight},
+                          "Length:");
 
-  auto* length = AddControl<Framework::TextField>("txtLength");
+  auto* length = AddControl<Framework::TextField>("txtLength", {94, 20, 80, 30});
   Framework::SetBackgroundColor(length, ControlLook::White());
   Framework::SetTextColor(length, ControlLook::Black());
-  Place(length, {94, 20, 80, 30});
   Framework::SetTabStop(length, false);
   length->setFont(Framework::SystemFont(14, true));
   length->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
@@ -102,26 +90,18 @@ void winSecurePassword::CreateControls0() {
   addCheckBox("ckbIncludeNumbers", {94, 94, 143, 20}, "Include Numbers");
   addCheckBox("ckbIncludeSpecial", {249, 94, 177, 20}, "Include Special Characters");
 
-  auto* generate = AddControl<Framework::PushButton>("btnGenerate");
-  Place(generate, {183, 139, 80, 30});
+  auto* generate = AddControl<Framework::PushButton>("btnGenerate", {183, 139, 80, 30});
   Framework::SetTabStop(generate, false);
   generate->setFont(Framework::SystemFont(0, true));
   generate->setText("Generate");
   generate->OnPressed(this, &winSecurePassword::btnGenerate_Pressed);
 
-  addLabel("lblPassword", {27, 169, 68, 30}, "Password:", Qt::AlignLeft);
+  ControlLook::SetUpLabel(AddControl<Framework::Label>("lblPassword", {27, 169, 68, 30}),
+                          {.font = Framework::SystemFont(12, true)}, "Password:");
 
-  auto* password = AddControl<Framework::TextArea>("txaPassword");
-  Framework::SetBackgroundColor(password, ControlLook::White());
-  Framework::SetTextColor(password, ControlLook::Black());
-  Place(password, {27, 196, 399, 254});
-  password->setFont(Framework::SystemFont(14, true));
-  password->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  password->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  password->setReadOnly(false);
-  password->setTabChangesFocus(true);
-  password->HideSelectionWithoutFocus();
-  Framework::SetTabStop(password, false);
+  ControlLook::SetUpTextArea(
+      AddControl<Framework::TextArea>("txaPassword", {27, 196, 399, 254}),
+      {.font = Framework::SystemFont(14, true), .hideSelectionWithoutFocus = true});
 }
 
 void winSecurePassword::txtLength_TextChanged() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/framework/Controls.h"
+#include "platform/framework/InstanceFunction.h"
 #include "platform/framework/TextArea.h"
 #include "platform/framework/Window.h"
 
@@ -30,13 +31,5 @@ class winSecurePassword : public Framework::Window {
   void CreateControls0() override;
 };
 
-// The live password window, built and shown on first use. The
-// function and class share the name, which -Wshadow would flag.
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wshadow"
-#endif
-class winSecurePassword* winSecurePassword();
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
+// The live password window, built and shown on first use.
+FRAMEWORK_INSTANCE_FUNCTION(winSecurePassword);

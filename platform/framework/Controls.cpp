@@ -8,10 +8,25 @@
 #include "platform/framework/Text.h"
 
 namespace Framework {
-namespace {}  // namespace
+namespace {
+
+// Widens the control to the right to its size hint; it never narrows.
+void GrowToSizeHint(QWidget* control) {
+  const int needed = control->sizeHint().width();
+  if (needed > control->width()) control->resize(needed, control->height());
+}
+
+}  // namespace
 
 std::string ControlHandlerName(const QObject* control, const char* event) {
   return ToStdString(control->objectName()) + "_" + event;
+}
+
+std::function<void()> HandlerSlot(const QObject* control, const char* event,
+                                  std::function<void()> handler) {
+  return [control, event, handler = std::move(handler)] {
+    RunHandler(ControlHandlerName(control, event), handler);
+  };
 }
 
 void MouseDownHandler::Attach(QObject* control, QObject* context, Handler handler) {
@@ -53,9 +68,7 @@ PushButton::PushButton(QWidget* parent) : QPushButton(parent) {
 }
 
 void PushButton::OnPressed(QObject* context, std::function<void()> handler) {
-  connect(this, &QPushButton::clicked, context, [this, handler = std::move(handler)] {
-    RunHandler(ControlHandlerName(this, "Pressed"), handler);
-  });
+  connect(this, &QPushButton::clicked, context, HandlerSlot(this, "Pressed", std::move(handler)));
 }
 
 PopupMenu::PopupMenu(QWidget* parent) : QComboBox(parent) {
@@ -65,17 +78,12 @@ PopupMenu::PopupMenu(QWidget* parent) : QComboBox(parent) {
 
 void PopupMenu::AddRow(std::string_view text) {
   addItem(ToQString(text));
-  FitRows();
-}
-
-void PopupMenu::FitRows() {
-  const int needed = sizeHint().width();
-  if (needed > width()) resize(needed, height());
+  GrowToSizeHint(this);
 }
 
 void PopupMenu::changeEvent(QEvent* event) {
   QComboBox::changeEvent(event);
-  if (event->type() == QEvent::FontChange) FitRows();
+  if (event->type() == QEvent::FontChange) GrowToSizeHint(this);
 }
 
 std::string PopupMenu::RowText(int row) const {
@@ -83,9 +91,8 @@ std::string PopupMenu::RowText(int row) const {
 }
 
 void PopupMenu::OnSelectionChanged(QObject* context, std::function<void()> handler) {
-  connect(this, &QComboBox::currentIndexChanged, context, [this, handler = std::move(handler)] {
-    RunHandler(ControlHandlerName(this, "SelectionChanged"), handler);
-  });
+  connect(this, &QComboBox::currentIndexChanged, context,
+          HandlerSlot(this, "SelectionChanged", std::move(handler)));
 }
 
 Label::Label(QWidget* parent) : QLabel(parent) {
@@ -98,9 +105,7 @@ void Label::SetText(std::string_view text) {
 }
 
 void Label::FitText() {
-  if (wordWrap()) return;
-  const int needed = sizeHint().width();
-  if (needed > width()) resize(needed, height());
+  if (!wordWrap()) GrowToSizeHint(this);
 }
 
 void Label::changeEvent(QEvent* event) {
@@ -131,9 +136,8 @@ void TextField::SetText(std::string_view text) {
 }
 
 void TextField::OnTextChanged(QObject* context, std::function<void()> handler) {
-  connect(this, &QLineEdit::textChanged, context, [this, handler = std::move(handler)] {
-    RunHandler(ControlHandlerName(this, "TextChanged"), handler);
-  });
+  connect(this, &QLineEdit::textChanged, context,
+          HandlerSlot(this, "TextChanged", std::move(handler)));
 }
 
 CheckBox::CheckBox(QWidget* parent) : QCheckBox(parent) {}
@@ -163,8 +167,7 @@ void CheckBox::FitCaption() {
     }
     setFont(font);
   }
-  const int needed = sizeHint().width();
-  if (needed > width()) resize(needed, height());
+  GrowToSizeHint(this);
   fitting_ = false;
 }
 

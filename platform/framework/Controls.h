@@ -29,6 +29,10 @@ void SetTabStop(QWidget* control, bool tabStop);
 
 // The name a control's handler runs under: "<control name>_<event>".
 std::string ControlHandlerName(const QObject* control, const char* event);
+// What a control connects its signal to: runs the handler under the exception hook as
+// "<control name>_<event>". The signal's arguments are left out.
+std::function<void()> HandlerSlot(const QObject* control, const char* event,
+                                  std::function<void()> handler);
 
 // A mouse-down handler that a control holds. It runs under the exception hook as
 // "<control name>_MouseDown" and is forgotten when its context object goes.
@@ -79,9 +83,6 @@ class PopupMenu : public QComboBox {
 
  protected:
   void changeEvent(QEvent* event) override;
-
- private:
-  void FitRows();
 };
 
 // A label. One line of text is never cut short: where the system font is wider than

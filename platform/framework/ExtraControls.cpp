@@ -7,7 +7,6 @@
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 
-#include "platform/framework/Handlers.h"
 #include "platform/framework/Text.h"
 
 namespace Framework {
@@ -55,9 +54,8 @@ QColor BevelButton::ShownCaptionColor() const {
 }
 
 void BevelButton::OnPressed(QObject* context, std::function<void()> handler) {
-  connect(this, &QAbstractButton::clicked, context, [this, handler = std::move(handler)] {
-    RunHandler(ControlHandlerName(this, "Pressed"), handler);
-  });
+  connect(this, &QAbstractButton::clicked, context,
+          HandlerSlot(this, "Pressed", std::move(handler)));
 }
 
 QSize BevelButton::sizeHint() const {

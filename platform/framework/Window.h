@@ -114,6 +114,14 @@ class Window : public QWidget {
     control->setObjectName(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
     return control;
   }
+  // The same, placed at once: controls that fit their text to their size need the
+  // place before the text.
+  template <class C>
+  C* AddControl(std::string_view name, const QRect& geometry, Anchors anchors = kAnchorLeftTop) {
+    C* control = AddControl<C>(name);
+    Place(control, geometry, anchors);
+    return control;
+  }
   // Position and size within the content area.
   void Place(QWidget* control, const QRect& geometry, Anchors anchors = kAnchorLeftTop);
 
