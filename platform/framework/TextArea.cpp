@@ -26,23 +26,26 @@ namespace {
 // that removed it is undone.
 constexpr int kContinuesLine = QTextFormat::UserProperty + 1;
 
-// Character format property of a line separator that belongs to the text. A line
-// separator without it is a display break, which the display put between two
-// display lines of one block: laying out a block of many display lines costs the
-// toolkit about what one block does, and far less memory than a block for each.
-constexpr int kTextLineSeparator = QTextFormat::UserProperty + 2;
+// Character format property that tells what a line separator in a block stands
+// for. Without it, it is a display break, which the display put between two display
+// lines; a line break of the text stands in a block the same way. Laying out a block
+// of many lines costs the toolkit about what one block does, and far less memory
+// than a block for each.
+constexpr int kSeparatorKind = QTextFormat::UserProperty + 2;
+enum SeparatorKind { kDisplayBreak = 0, kLineBreak = 1, kTextLineSeparator = 2 };
 
-// Display lines of a long line that share one block, before a continuation block
-// starts: enough that blocks are few, few enough that a keystroke lays its block
-// out again in well under a millisecond.
-constexpr int kDisplayLinesPerBlock = 32;
+// Characters a block takes before lines and display lines go on in a new block:
+// enough that blocks are few, few enough that a keystroke lays its block out again
+// in well under a millisecond.
+constexpr qsizetype kBlockLength = 1536;
 
 bool Continues(const QTextBlock& block) {
   return block.blockFormat().boolProperty(kContinuesLine);
 }
 
-// Whether the character at a position is a display break: a line separator that is
-// not the text's own, or the end of a block that the next block continues.
+// Whether the character at a position is a display break: a line separator that
+// stands for nothing of the text, or the end of a block that the next block
+// continues.
 bool IsDisplayBreak(const QTextDocument* document, int position) {
   if (position < 0 || position >= document->characterCount() - 1) return false;
   const QChar c = document->characterAt(position);
@@ -50,7 +53,7 @@ bool IsDisplayBreak(const QTextDocument* document, int position) {
   if (c != QChar::LineSeparator) return false;
   QTextCursor after(document->findBlock(position));
   after.setPosition(position + 1);  // its format is that of the character before it
-  return !after.charFormat().boolProperty(kTextLineSeparator);
+  return after.charFormat().intProperty(kSeparatorKind) == kDisplayBreak;
 }
 
 bool IsLineBreak(QChar c) {
@@ -103,23 +106,28 @@ class CharacterWidths {
   QHash<char32_t, qreal> others_;
 };
 
-// Writes the display of a text into the document at a cursor: display breaks as
-// line separators, every so many of them as blocks marked as continuing the line,
-// line breaks as plain blocks. Text goes in in chunks, so that neither a second
-// copy of a large text nor a call per display line is needed.
+// Writes the display of a text into the document at a cursor: display breaks and
+// line breaks as line separators, and every so many characters a new block, marked
+// as continuing the line where it starts at a display break. Text goes in in
+// chunks, so that neither a second copy of a large text nor a call per line is
+// needed.
 class DisplayWriter {
  public:
   explicit DisplayWriter(QTextCursor& cursor)
-      : cursor_(cursor), inContinuation_(Continues(cursor.block())) {
+      : cursor_(cursor),
+        inContinuation_(Continues(cursor.block())),
+        inBlock_(cursor.block().length() - 1) {
     lineFormat_ = cursor.blockFormat();
     lineFormat_.clearProperty(kContinuesLine);
     continuationFormat_ = lineFormat_;
     continuationFormat_.setProperty(kContinuesLine, true);
-    // Text typed after a line separator of the text takes on its format.
-    plainFormat_ = cursor.charFormat();
-    plainFormat_.clearProperty(kTextLineSeparator);
-    separatorFormat_ = plainFormat_;
-    separatorFormat_.setProperty(kTextLineSeparator, true);
+    // Text typed after a line separator takes on its format.
+    QTextCharFormat format = cursor.charFormat();
+    format.clearProperty(kSeparatorKind);
+    for (const int kind : {kDisplayBreak, kLineBreak, kTextLineSeparator}) {
+      if (kind != kDisplayBreak) format.setProperty(kSeparatorKind, kind);
+      formats_[kind] = format;
+    }
   }
   ~DisplayWriter() { Flush(); }
   DisplayWriter(const DisplayWriter&) = delete;
@@ -127,15 +135,16 @@ class DisplayWriter {
 
   void Text(QStringView text) {
     pending_.append(text);
+    inBlock_ += text.size();
     if (pending_.size() >= kChunk) Flush();
   }
 
   void DisplayBreak() {
-    if (++linesInBlock_ < kDisplayLinesPerBlock) {
-      pending_.append(QChar::LineSeparator);
+    if (inBlock_ < kBlockLength) {
+      Separator(kDisplayBreak);
       return;
     }
-    linesInBlock_ = 0;
+    inBlock_ = 0;
     if (inContinuation_) {
       // Blocks that the cursor's block splits off keep its format.
       pending_.append(QChar::ParagraphSeparator);
@@ -146,40 +155,59 @@ class DisplayWriter {
     inContinuation_ = true;
   }
 
-  // A line separator of the text itself, marked so that it never passes for a
-  // display break.
-  void LineSeparator() {
-    Flush();
-    cursor_.insertText(QString(QChar::LineSeparator), separatorFormat_);
-  }
-
-  void LineBreak() {
+  // A line break of the text; the last one of a text always ends a block.
+  void LineBreak(bool last) {
+    if (!last && inBlock_ < kBlockLength) {
+      Separator(kLineBreak);
+      return;
+    }
     Flush();
     cursor_.insertBlock(lineFormat_);
     inContinuation_ = false;
-    linesInBlock_ = 0;
+    inBlock_ = 0;
+  }
+
+  // A line separator of the text itself.
+  void LineSeparator() {
+    Flush();
+    cursor_.insertText(QString(QChar::LineSeparator), formats_[kTextLineSeparator]);
+    ++inBlock_;
   }
 
  private:
   static constexpr qsizetype kChunk = 1 << 20;
+
+  // Pending text goes in with the format of the separators in it; the format of
+  // the other characters tells nothing.
+  void Separator(SeparatorKind kind) {
+    if (kind != pendingKind_) {
+      if (pendingHasSeparator_) Flush();
+      pendingKind_ = kind;
+    }
+    pending_.append(QChar::LineSeparator);
+    pendingHasSeparator_ = true;
+    ++inBlock_;
+  }
 
   void Flush() {
     if (pending_.isEmpty()) return;
     // The document would take these for frame boundaries.
     pending_.replace(QChar(0xFDD0), QChar::ReplacementCharacter);
     pending_.replace(QChar(0xFDD1), QChar::ReplacementCharacter);
-    cursor_.insertText(pending_, plainFormat_);
-    pending_.clear();
+    cursor_.insertText(pending_, formats_[pendingKind_]);
+    pending_.resize(0);  // keeps its capacity for the next chunk
+    pendingHasSeparator_ = false;
   }
 
   QTextCursor& cursor_;
   bool inContinuation_;
-  int linesInBlock_ = 0;
+  qsizetype inBlock_;  // characters in the block being written
   QTextBlockFormat lineFormat_;
   QTextBlockFormat continuationFormat_;
-  QTextCharFormat plainFormat_;
-  QTextCharFormat separatorFormat_;
+  std::array<QTextCharFormat, 3> formats_;
   QString pending_;
+  SeparatorKind pendingKind_ = kDisplayBreak;
+  bool pendingHasSeparator_ = false;
 };
 
 // Cuts a text into what the document shows: its lines, long lines cut into display
@@ -216,8 +244,6 @@ class DisplayCutter {
   void Write(QStringView text, bool last) {
     const qsizetype size = text.size();
     qsizetype at = 0;
-    if (afterCarriageReturn_ && size > 0 && text[0] == u'\n') at = 1;
-    afterCarriageReturn_ = false;
     for (;;) {
       qsizetype end = at;
       while (end < size && !IsLineBreak(text[end])) ++end;
@@ -240,17 +266,17 @@ class DisplayCutter {
       inLongLine_ = false;
       if (end == size) return;
       const QChar lineBreak = text[end];
+      if (end + 1 == size && !last) {
+        // A CR LF may be split between pieces, and the last line break of the text
+        // is written otherwise.
+        carry_ = QString(lineBreak);
+        return;
+      }
       if (lineBreak == QChar::LineSeparator) {
         writer_.LineSeparator();
       } else {
-        if (lineBreak == u'\r') {
-          if (end + 1 < size && text[end + 1] == u'\n') {
-            ++end;
-          } else if (end + 1 == size) {
-            afterCarriageReturn_ = true;
-          }
-        }
-        writer_.LineBreak();
+        if (lineBreak == u'\r' && end + 1 < size && text[end + 1] == u'\n') ++end;
+        writer_.LineBreak(last && end + 1 == size);
       }
       at = end + 1;
     }
@@ -292,7 +318,6 @@ class DisplayCutter {
   DisplayWriter& writer_;
   QString carry_;  // the start of a line not yet written
   bool inLongLine_ = false;
-  bool afterCarriageReturn_ = false;
   bool hasLongLine_ = false;
 };
 
@@ -313,8 +338,8 @@ bool DocumentKeepsExactly(QStringView text) {
   return true;
 }
 
-// Calls append with the text of a block between two of its positions, leaving out
-// the display breaks.
+// Calls append with the text of a block between two of its positions: "\n" for a
+// line break, nothing for a display break.
 template <class Append>
 void ForEachPieceOfBlock(const QTextBlock& block, int start, int end, Append& append) {
   const QString text = block.text();
@@ -329,13 +354,15 @@ void ForEachPieceOfBlock(const QTextBlock& block, int start, int end, Append& ap
     const int to = std::min(fragment.position() - block.position() + fragment.length(), end);
     if (to <= from) continue;
     const QStringView piece = QStringView(text).mid(from, to - from);
-    if (fragment.charFormat().boolProperty(kTextLineSeparator)) {
+    const int kind = fragment.charFormat().intProperty(kSeparatorKind);
+    if (kind == kTextLineSeparator) {
       append(piece);
       continue;
     }
     qsizetype at = 0;
     for (qsizetype found; (found = piece.indexOf(QChar::LineSeparator, at)) >= 0; at = found + 1) {
       if (found > at) append(piece.mid(at, found - at));
+      if (kind == kLineBreak) append(QStringView(u"\n"));
     }
     if (at < piece.size()) append(piece.mid(at));
   }

@@ -303,6 +303,48 @@ TEST_F(ShownTextArea, LargeValueIsShownAlikeWhereverItsPiecesMeet) {
   EXPECT_EQ(area->Text(), edited + "X");
 }
 
+TEST_F(ShownTextArea, ShortLinesShareBlocksAndStayLines) {
+  std::string value;
+  std::string lines;  // the same with LF line breaks
+  for (int i = 0; i < 3000; ++i) {
+    value += "line " + std::to_string(i) + "\r\n";
+    lines += "line " + std::to_string(i) + "\n";
+  }
+  area->SetText(value);
+  EXPECT_EQ(area->Text(), value);
+  EXPECT_LT(area->document()->blockCount(), 3000 / 10);
+  ASSERT_EQ(DisplayLineCount(), 3001);  // the last one empty
+  const QTextBlock first = area->document()->begin();
+  EXPECT_EQ(LaidOutLines(first), DisplayLinesOf(first).size());
+
+  // A copy across lines has their line breaks.
+  QTextCursor cursor = DisplayLine(10);
+  cursor.setPosition(DisplayLine(12).position(), QTextCursor::KeepAnchor);
+  area->setTextCursor(cursor);
+  area->copy();
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "line 10\nline 11\n");
+
+  // The cursor passes a line break as one character; Backspace joins two lines.
+  area->setTextCursor(DisplayLine(2));
+  QTest::keyClick(area, Qt::Key_Left);
+  QTest::keyClicks(area, "X");
+  std::string edited = lines;
+  edited.insert(lines.find("\nline 1\n") + 7, "X");
+  EXPECT_EQ(area->Text(), edited);
+  area->setTextCursor(DisplayLine(5));
+  QTest::keyClick(area, Qt::Key_Backspace);
+  edited.erase(edited.find("line 4\n") + 6, 1);
+  EXPECT_EQ(area->Text(), edited);
+
+  // The empty line after the last line break takes typing.
+  TypeAtEnd("Y");
+  EXPECT_EQ(area->Text(), edited + "Y");
+  area->undo();
+  area->undo();
+  area->undo();
+  EXPECT_EQ(area->Text(), value);  // as set, once every edit is undone
+}
+
 TEST_F(ShownTextArea, LineSeparatorsOfTheTextAreNeverTakenForDisplayBreaks) {
   const std::string separator = "\xE2\x80\xA8";
   const std::string line = Base64Line(3000) + separator + Base64Line(3000) + separator;
