@@ -1,5 +1,6 @@
 #include "platform/framework/TextArea.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QInputMethodEvent>
@@ -383,6 +384,25 @@ void ForEachPiece(const QTextDocument* document, int from, int to, Append&& appe
   }
 }
 
+// Blocks from first to last that the toolkit has not laid out yet count as the
+// lines they will show, not as one line each, so that the scroll bar spans the
+// whole text from the start.
+void CountLines(QTextDocument* document, QTextBlock first, const QTextBlock& last) {
+  bool counted = false;
+  for (QTextBlock block = first; block.isValid(); block = block.next()) {
+    if (block.lineCount() == 1) {
+      const int lines = 1 + static_cast<int>(block.text().count(QChar::LineSeparator));
+      if (lines > 1) {
+        block.setLineCount(lines);
+        counted = true;
+      }
+    }
+    if (block == last) break;
+  }
+  QAbstractTextDocumentLayout* layout = document->documentLayout();
+  if (counted) emit layout->documentSizeChanged(layout->documentSize());
+}
+
 }  // namespace
 
 TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent) {
@@ -470,6 +490,7 @@ void TextArea::ShowValue() {
     }
     cursor.endEditBlock();
   }
+  CountLines(document(), document()->begin(), document()->lastBlock());
   document()->setUndoRedoEnabled(true);
   if (!keptValue_) std::string().swap(value_);  // the document holds it
   // What it took to show the text goes back to the system.
@@ -497,6 +518,7 @@ void TextArea::insertPlainText(const QString& text) {
   bool hasLongLine;
   cursor.beginEditBlock();
   cursor.removeSelectedText();
+  const int start = cursor.position();
   if (wholeText) {
     // Display lines follow what the pasted text starts with.
     cursor.setBlockFormat(QTextBlockFormat());
@@ -509,6 +531,7 @@ void TextArea::insertPlainText(const QString& text) {
     hasLongLine = cutter.HasLongLine();
   }
   cursor.endEditBlock();
+  CountLines(document(), document()->findBlock(start), cursor.block());
   setTextCursor(cursor);
   ensureCursorVisible();
 

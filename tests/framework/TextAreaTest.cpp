@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -189,6 +190,25 @@ TEST_F(ShownTextArea, LongLineIsShownAsFullDisplayLinesThatEachFitTheWidth) {
   }
   EXPECT_GT(checked, 60);
   EXPECT_EQ(area->Text(), value);
+}
+
+TEST_F(ShownTextArea, ScrollBarSpansEveryDisplayLineFromTheStart) {
+  area->SetText(Base64Line(50'000));
+  QApplication::processEvents();
+  const QScrollBar* bar = area->verticalScrollBar();
+  const int maximum = bar->maximum();
+  EXPECT_GE(maximum + bar->pageStep(), DisplayLineCount());
+  area->moveCursor(QTextCursor::End);
+  QApplication::processEvents();
+  EXPECT_EQ(bar->maximum(), maximum);
+
+  // The same for a paste in the middle of a text.
+  area->SetText("ab");
+  area->moveCursor(QTextCursor::Right);
+  QApplication::clipboard()->setText(Framework::ToQString(Base64Line(50'000)));
+  area->paste();
+  QApplication::processEvents();
+  EXPECT_GE(bar->maximum() + bar->pageStep(), DisplayLineCount());
 }
 
 TEST_F(ShownTextArea, OnlyLinesLongerThanTheLimitAreCut) {
