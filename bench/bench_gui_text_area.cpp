@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTextCursor>
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -42,9 +43,8 @@ std::unique_ptr<Area> ShownArea() {
   return area;
 }
 
-void BM_TextAreaShowLongLine(benchmark::State& state) {
-  const std::string value = Base64Line(static_cast<std::size_t>(state.range(0)));
-  auto area = ShownArea<Framework::TextArea>();
+// A value set and the first screen painted, in each iteration.
+void ShowValue(benchmark::State& state, Framework::TextArea* area, const std::string& value) {
   for (auto _ : state) {
     area->SetText(value);
     benchmark::DoNotOptimize(area->viewport()->grab());
@@ -52,6 +52,12 @@ void BM_TextAreaShowLongLine(benchmark::State& state) {
     area->SetText("");
     state.ResumeTiming();
   }
+}
+
+void BM_TextAreaShowLongLine(benchmark::State& state) {
+  const std::string value = Base64Line(static_cast<std::size_t>(state.range(0)));
+  auto area = ShownArea<Framework::TextArea>();
+  ShowValue(state, area.get(), value);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
 }
 BENCHMARK(BM_TextAreaShowLongLine)
@@ -207,6 +213,42 @@ BENCHMARK(BM_PlainTextEditTypeIntoPastedLine)
     ->Arg(1 << 10)
     ->Arg(1 << 20)
     ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+// A result in lines of 76 characters with CR LF breaks, as the encrypt routines
+// write Base64, shown and painted; "ratio" compares it with the toolkit's own area
+// given the same text, in the same run.
+void BM_TextAreaShowLines(benchmark::State& state) {
+  const std::string line = Base64Line(76);
+  std::string value;
+  while (value.size() < static_cast<std::size_t>(state.range(0))) value += line + "\r\n";
+  auto area = ShownArea<Framework::TextArea>();
+  ShowValue(state, area.get(), value);
+  // The best of three runs of each.
+  double areaSeconds = 1e9;
+  double plainSeconds = 1e9;
+  auto plain = ShownArea<QPlainTextEdit>();
+  const QString shown = QString::fromStdString(value);
+  for (int i = 0; i < 3; ++i) {
+    area->SetText("");
+    areaSeconds = std::min(areaSeconds, SecondsOf([&] {
+                             area->SetText(value);
+                             benchmark::DoNotOptimize(area->viewport()->grab());
+                           }));
+    plain->clear();
+    plainSeconds = std::min(plainSeconds, SecondsOf([&] {
+                              plain->setPlainText(shown);
+                              benchmark::DoNotOptimize(plain->viewport()->grab());
+                            }));
+  }
+  state.counters["plain_ms"] = 1000 * plainSeconds;
+  state.counters["ratio"] = areaSeconds / plainSeconds;
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_TextAreaShowLines)
+    ->Arg(1 << 10)
+    ->Arg(1 << 20)
+    ->Arg(10 << 20)
     ->Unit(benchmark::kMillisecond);
 
 // The toolkit's own area with the line as one block, for comparison.

@@ -1,7 +1,9 @@
 #include "platform/framework/TextArea.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScrollBar>
@@ -20,13 +22,39 @@
 namespace Framework {
 namespace {
 
-// Block format property of a display line that continues the line of the block
-// before it. A format, unlike a block's user state, comes back with the block when
-// an edit that removed it is undone.
+// Block format property of a block that continues the line of the block before
+// it. A format, unlike a block's user state, comes back with the block when an edit
+// that removed it is undone.
 constexpr int kContinuesLine = QTextFormat::UserProperty + 1;
+
+// Character format property that tells what a line separator in a block stands
+// for. Without it, it is a display break, which the display put between two display
+// lines; a line break of the text stands in a block the same way. Laying out a block
+// of many lines costs the toolkit about what one block does, and far less memory
+// than a block for each.
+constexpr int kSeparatorKind = QTextFormat::UserProperty + 2;
+enum SeparatorKind { kDisplayBreak = 0, kLineBreak = 1, kTextLineSeparator = 2 };
+
+// Characters a block takes before lines and display lines go on in a new block:
+// enough that blocks are few, few enough that a keystroke lays its block out again
+// in well under a millisecond.
+constexpr qsizetype kBlockLength = 1536;
 
 bool Continues(const QTextBlock& block) {
   return block.blockFormat().boolProperty(kContinuesLine);
+}
+
+// Whether the character at a position is a display break: a line separator that
+// stands for nothing of the text, or the end of a block that the next block
+// continues.
+bool IsDisplayBreak(const QTextDocument* document, int position) {
+  if (position < 0 || position >= document->characterCount() - 1) return false;
+  const QChar c = document->characterAt(position);
+  if (c == QChar::ParagraphSeparator) return Continues(document->findBlock(position + 1));
+  if (c != QChar::LineSeparator) return false;
+  QTextCursor after(document->findBlock(position));
+  after.setPosition(position + 1);  // its format is that of the character before it
+  return after.charFormat().intProperty(kSeparatorKind) == kDisplayBreak;
 }
 
 bool IsLineBreak(QChar c) {
@@ -35,6 +63,9 @@ bool IsLineBreak(QChar c) {
 
 // A replaced text at least this long hands its memory back to the system.
 constexpr int kLargeText = 1 << 20;
+
+// Bytes of a value converted for the document at a time.
+constexpr std::size_t kPiece = 1 << 20;
 
 void ReleaseFreedMemory() {
 #if defined(__GLIBC__)
@@ -76,18 +107,28 @@ class CharacterWidths {
   QHash<char32_t, qreal> others_;
 };
 
-// Writes the display of a text into the document at a cursor: display breaks as
-// blocks marked as continuing the line, line breaks as plain blocks. Text goes in
-// in chunks, so that neither a second copy of a large text nor a call per display
-// line is needed.
+// Writes the display of a text into the document at a cursor: display breaks and
+// line breaks as line separators, and every so many characters a new block, marked
+// as continuing the line where it starts at a display break. Text goes in in
+// chunks, so that neither a second copy of a large text nor a call per line is
+// needed.
 class DisplayWriter {
  public:
   explicit DisplayWriter(QTextCursor& cursor)
-      : cursor_(cursor), inContinuation_(Continues(cursor.block())) {
+      : cursor_(cursor),
+        inContinuation_(Continues(cursor.block())),
+        inBlock_(cursor.block().length() - 1) {
     lineFormat_ = cursor.blockFormat();
     lineFormat_.clearProperty(kContinuesLine);
     continuationFormat_ = lineFormat_;
     continuationFormat_.setProperty(kContinuesLine, true);
+    // Text typed after a line separator takes on its format.
+    QTextCharFormat format = cursor.charFormat();
+    format.clearProperty(kSeparatorKind);
+    for (const int kind : {kDisplayBreak, kLineBreak, kTextLineSeparator}) {
+      if (kind != kDisplayBreak) format.setProperty(kSeparatorKind, kind);
+      formats_[kind] = format;
+    }
   }
   ~DisplayWriter() { Flush(); }
   DisplayWriter(const DisplayWriter&) = delete;
@@ -95,10 +136,16 @@ class DisplayWriter {
 
   void Text(QStringView text) {
     pending_.append(text);
+    inBlock_ += text.size();
     if (pending_.size() >= kChunk) Flush();
   }
 
   void DisplayBreak() {
+    if (inBlock_ < kBlockLength) {
+      Separator(kDisplayBreak);
+      return;
+    }
+    inBlock_ = 0;
     if (inContinuation_) {
       // Blocks that the cursor's block splits off keep its format.
       pending_.append(QChar::ParagraphSeparator);
@@ -109,93 +156,171 @@ class DisplayWriter {
     inContinuation_ = true;
   }
 
-  void LineBreak() {
+  // A line break of the text; the last one of a text always ends a block.
+  void LineBreak(bool last) {
+    if (!last && inBlock_ < kBlockLength) {
+      Separator(kLineBreak);
+      return;
+    }
     Flush();
     cursor_.insertBlock(lineFormat_);
     inContinuation_ = false;
+    inBlock_ = 0;
+  }
+
+  // A line separator of the text itself.
+  void LineSeparator() {
+    Flush();
+    cursor_.insertText(QString(QChar::LineSeparator), formats_[kTextLineSeparator]);
+    ++inBlock_;
   }
 
  private:
   static constexpr qsizetype kChunk = 1 << 20;
+
+  // Pending text goes in with the format of the separators in it; the format of
+  // the other characters tells nothing.
+  void Separator(SeparatorKind kind) {
+    if (kind != pendingKind_) {
+      if (pendingHasSeparator_) Flush();
+      pendingKind_ = kind;
+    }
+    pending_.append(QChar::LineSeparator);
+    pendingHasSeparator_ = true;
+    ++inBlock_;
+  }
 
   void Flush() {
     if (pending_.isEmpty()) return;
     // The document would take these for frame boundaries.
     pending_.replace(QChar(0xFDD0), QChar::ReplacementCharacter);
     pending_.replace(QChar(0xFDD1), QChar::ReplacementCharacter);
-    cursor_.insertText(pending_);
-    pending_.clear();
+    cursor_.insertText(pending_, formats_[pendingKind_]);
+    pending_.resize(0);  // keeps its capacity for the next chunk
+    pendingHasSeparator_ = false;
   }
 
   QTextCursor& cursor_;
   bool inContinuation_;
+  qsizetype inBlock_;  // characters in the block being written
   QTextBlockFormat lineFormat_;
   QTextBlockFormat continuationFormat_;
+  std::array<QTextCharFormat, 3> formats_;
   QString pending_;
+  SeparatorKind pendingKind_ = kDisplayBreak;
+  bool pendingHasSeparator_ = false;
 };
 
-void WriteCutLine(QStringView shown, qreal lineWidth, CharacterWidths& widths,
-                  DisplayWriter& writer) {
-  const qsizetype to = shown.size();
-  qsizetype start = 0;
-  qreal width = 0;
-  qsizetype afterSpace = -1;  // where a cut after the last space would fall
-  qreal widthAfterSpace = 0;
-  for (qsizetype at = 0; at < to;) {
-    const qsizetype length =
-        shown[at].isHighSurrogate() && at + 1 < to && shown[at + 1].isLowSurrogate() ? 2 : 1;
-    const qreal advance = widths.Of(shown, at, length);
-    if (width + advance > lineWidth && at > start) {
-      const bool atSpace = afterSpace > start;
-      const qsizetype cut = atSpace ? afterSpace : at;
-      writer.Text(shown.mid(start, cut - start));
-      writer.DisplayBreak();
-      width = atSpace ? width - widthAfterSpace : 0;
-      start = cut;
-      afterSpace = -1;
-    }
-    width += advance;
-    if (shown[at] == u' ' || shown[at] == u'\t') {
-      afterSpace = at + 1;
-      widthAfterSpace = width;
-    }
-    at += length;
-  }
-  writer.Text(shown.mid(start, to - start));
-}
+// Cuts a text into what the document shows: its lines, long lines cut into display
+// lines of at most a given width (none when it is 0). The text may come in pieces,
+// split anywhere but inside a surrogate pair, so that a large text is never held
+// whole in the document's encoding beside the document.
+class DisplayCutter {
+ public:
+  DisplayCutter(qreal lineWidth, CharacterWidths& widths, DisplayWriter& writer)
+      : lineWidth_(lineWidth), widths_(widths), writer_(writer) {}
 
-// Writes what the document shows for a text: its lines, long lines cut into display
-// lines of at most lineWidth (none when it is 0). Tells whether a line was long.
-bool WriteDisplay(QStringView shown, qreal lineWidth, CharacterWidths& widths,
-                  DisplayWriter& writer) {
-  bool hasLongLine = false;
-  const qsizetype size = shown.size();
-  for (qsizetype at = 0; at <= size;) {
-    qsizetype end = at;
-    while (end < size && !IsLineBreak(shown[end])) ++end;
-    const QStringView line = shown.mid(at, end - at);
-    if (line.size() > TextArea::kLongLine) {
-      hasLongLine = true;
-      if (lineWidth > 0) {
-        WriteCutLine(line, lineWidth, widths, writer);
-      } else {
-        writer.Text(line);
-      }
+  void Feed(QStringView piece) {
+    if (piece.isEmpty()) return;
+    if (carry_.isEmpty()) {
+      Write(piece, false);
     } else {
-      writer.Text(line);
+      carry_.append(piece);
+      const QString text = std::move(carry_);
+      carry_ = QString();
+      Write(text, false);
     }
-    if (end == size) break;
-    const QChar lineBreak = shown[end];
-    if (lineBreak == QChar::LineSeparator) {
-      writer.Text(shown.mid(end, 1));  // a line break inside the block
-    } else {
-      if (lineBreak == u'\r' && end + 1 < size && shown[end + 1] == u'\n') ++end;
-      writer.LineBreak();
-    }
-    at = end + 1;
   }
-  return hasLongLine;
-}
+
+  void Finish() {
+    const QString text = std::move(carry_);
+    carry_ = QString();
+    Write(text, true);
+  }
+
+  // Whether a line was long.
+  bool HasLongLine() const { return hasLongLine_; }
+
+ private:
+  void Write(QStringView text, bool last) {
+    const qsizetype size = text.size();
+    qsizetype at = 0;
+    for (;;) {
+      qsizetype end = at;
+      while (end < size && !IsLineBreak(text[end])) ++end;
+      const QStringView line = text.mid(at, end - at);
+      const bool longLine = inLongLine_ || line.size() > TextArea::kLongLine;
+      hasLongLine_ = hasLongLine_ || longLine;
+      qsizetype written = 0;
+      if (longLine && lineWidth_ > 0) written = WriteDisplayLines(line);
+      if (end == size && !last) {
+        // The rest of the line comes with the next piece.
+        inLongLine_ = longLine;
+        if (longLine && lineWidth_ <= 0) {
+          writer_.Text(line);
+        } else {
+          carry_ = line.mid(written).toString();
+        }
+        return;
+      }
+      writer_.Text(line.mid(written));
+      inLongLine_ = false;
+      if (end == size) return;
+      const QChar lineBreak = text[end];
+      if (end + 1 == size && !last) {
+        // A CR LF may be split between pieces, and the last line break of the text
+        // is written otherwise.
+        carry_ = QString(lineBreak);
+        return;
+      }
+      if (lineBreak == QChar::LineSeparator) {
+        writer_.LineSeparator();
+      } else {
+        if (lineBreak == u'\r' && end + 1 < size && text[end + 1] == u'\n') ++end;
+        writer_.LineBreak(last && end + 1 == size);
+      }
+      at = end + 1;
+    }
+  }
+
+  // Writes the display lines that a long line fills, each followed by a display
+  // break, and tells where the rest of it starts.
+  qsizetype WriteDisplayLines(QStringView line) {
+    const qsizetype to = line.size();
+    qsizetype start = 0;
+    qreal width = 0;
+    qsizetype afterSpace = -1;  // where a cut after the last space would fall
+    qreal widthAfterSpace = 0;
+    for (qsizetype at = 0; at < to;) {
+      const qsizetype length =
+          line[at].isHighSurrogate() && at + 1 < to && line[at + 1].isLowSurrogate() ? 2 : 1;
+      const qreal advance = widths_.Of(line, at, length);
+      if (width + advance > lineWidth_ && at > start) {
+        const bool atSpace = afterSpace > start;
+        const qsizetype cut = atSpace ? afterSpace : at;
+        writer_.Text(line.mid(start, cut - start));
+        writer_.DisplayBreak();
+        width = atSpace ? width - widthAfterSpace : 0;
+        start = cut;
+        afterSpace = -1;
+      }
+      width += advance;
+      if (line[at] == u' ' || line[at] == u'\t') {
+        afterSpace = at + 1;
+        widthAfterSpace = width;
+      }
+      at += length;
+    }
+    return start;
+  }
+
+  qreal lineWidth_;
+  CharacterWidths& widths_;
+  DisplayWriter& writer_;
+  QString carry_;  // the start of a line not yet written
+  bool inLongLine_ = false;
+  bool hasLongLine_ = false;
+};
 
 // Whether the document gives back this text from what it shows: LF line breaks and
 // nothing that the document changes or that reads back otherwise.
@@ -214,6 +339,36 @@ bool DocumentKeepsExactly(QStringView text) {
   return true;
 }
 
+// Calls append with the text of a block between two of its positions: "\n" for a
+// line break, nothing for a display break.
+template <class Append>
+void ForEachPieceOfBlock(const QTextBlock& block, int start, int end, Append& append) {
+  const QString text = block.text();
+  const QStringView part = QStringView(text).mid(start, end - start);
+  if (!part.contains(QChar::LineSeparator)) {
+    append(part);
+    return;
+  }
+  for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+    const QTextFragment fragment = it.fragment();
+    const int from = std::max(fragment.position() - block.position(), start);
+    const int to = std::min(fragment.position() - block.position() + fragment.length(), end);
+    if (to <= from) continue;
+    const QStringView piece = QStringView(text).mid(from, to - from);
+    const int kind = fragment.charFormat().intProperty(kSeparatorKind);
+    if (kind == kTextLineSeparator) {
+      append(piece);
+      continue;
+    }
+    qsizetype at = 0;
+    for (qsizetype found; (found = piece.indexOf(QChar::LineSeparator, at)) >= 0; at = found + 1) {
+      if (found > at) append(piece.mid(at, found - at));
+      if (kind == kLineBreak) append(QStringView(u"\n"));
+    }
+    if (at < piece.size()) append(piece.mid(at));
+  }
+}
+
 // Calls append with the document's text between two positions, piece by piece: the
 // text of each block and "\n" for each line break, none for a display break.
 template <class Append>
@@ -225,8 +380,27 @@ void ForEachPiece(const QTextDocument* document, int from, int to, Append&& appe
     first = false;
     const int start = std::max(from - block.position(), 0);
     const int end = std::min(to - block.position(), block.length() - 1);
-    if (end > start) append(QStringView(block.text()).mid(start, end - start));
+    if (end > start) ForEachPieceOfBlock(block, start, end, append);
   }
+}
+
+// Blocks from first to last that the toolkit has not laid out yet count as the
+// lines they will show, not as one line each, so that the scroll bar spans the
+// whole text from the start.
+void CountLines(QTextDocument* document, QTextBlock first, const QTextBlock& last) {
+  bool counted = false;
+  for (QTextBlock block = first; block.isValid(); block = block.next()) {
+    if (block.lineCount() == 1) {
+      const int lines = 1 + static_cast<int>(block.text().count(QChar::LineSeparator));
+      if (lines > 1) {
+        block.setLineCount(lines);
+        counted = true;
+      }
+    }
+    if (block == last) break;
+  }
+  QAbstractTextDocumentLayout* layout = document->documentLayout();
+  if (counted) emit layout->documentSizeChanged(layout->documentSize());
 }
 
 }  // namespace
@@ -285,28 +459,42 @@ void TextArea::ShowValue() {
   setPlainText(QString());
   if (replacesLargeText) ReleaseFreedMemory();
 
-  QString shown = ToQString(value_);
-  keptValue_ = !IsValidUtf8(value_) || !DocumentKeepsExactly(shown);
-  if (!keptValue_) std::string().swap(value_);  // the document holds it
-
   displayLineWidth_ = lineWrapMode() == QPlainTextEdit::WidgetWidth ? DisplayLineWidth() : 0;
   CharacterWidths widths(font(), tabStopDistance());
+  const bool utf8 = IsValidUtf8(value_);
+  keptValue_ = !utf8;
   document()->setUndoRedoEnabled(false);
   {
     QTextCursor cursor(document());
     cursor.beginEditBlock();
     {
       DisplayWriter writer(cursor);
-      hasLongLine_ = WriteDisplay(shown, displayLineWidth_, widths, writer);
+      DisplayCutter cutter(displayLineWidth_, widths, writer);
+      // Converted a piece at a time: the value is never held whole a second time.
+      const std::string_view value = value_;
+      for (std::size_t at = 0; at < value.size();) {
+        std::size_t end = std::min(at + kPiece, value.size());
+        if (utf8) {
+          while (end < value.size() && (static_cast<unsigned char>(value[end]) & 0xC0) == 0x80)
+            ++end;  // a character is never split
+        }
+        const std::string_view bytes = value.substr(at, end - at);
+        const QString piece =
+            utf8 ? ToQString(bytes) : QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
+        keptValue_ = keptValue_ || !DocumentKeepsExactly(piece);
+        cutter.Feed(piece);
+        at = end;
+      }
+      cutter.Finish();
+      hasLongLine_ = cutter.HasLongLine();
     }
     cursor.endEditBlock();
   }
+  CountLines(document(), document()->begin(), document()->lastBlock());
   document()->setUndoRedoEnabled(true);
-  if (shown.size() >= kLargeText) {
-    // What it took to show the text goes back to the system.
-    shown = QString();
-    ReleaseFreedMemory();
-  }
+  if (!keptValue_) std::string().swap(value_);  // the document holds it
+  // What it took to show the text goes back to the system.
+  if (document()->characterCount() >= kLargeText) ReleaseFreedMemory();
   document()->setModified(false);
   setTextCursor(QTextCursor(document()));
   showingValue_ = false;
@@ -330,15 +518,20 @@ void TextArea::insertPlainText(const QString& text) {
   bool hasLongLine;
   cursor.beginEditBlock();
   cursor.removeSelectedText();
+  const int start = cursor.position();
   if (wholeText) {
     // Display lines follow what the pasted text starts with.
     cursor.setBlockFormat(QTextBlockFormat());
   }
   {
     DisplayWriter writer(cursor);
-    hasLongLine = WriteDisplay(text, lineWidth, widths, writer);
+    DisplayCutter cutter(lineWidth, widths, writer);
+    cutter.Feed(text);
+    cutter.Finish();
+    hasLongLine = cutter.HasLongLine();
   }
   cursor.endEditBlock();
+  CountLines(document(), document()->findBlock(start), cursor.block());
   setTextCursor(cursor);
   ensureCursorVisible();
 
@@ -421,6 +614,12 @@ void TextArea::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
+  if (event->matches(QKeySequence::InsertLineSeparator)) {
+    // Typed, it is the text's own, even where the format before it is a display break's.
+    insertPlainText(QString(QChar::LineSeparator));
+    event->accept();
+    return;
+  }
   // At a display break, the arrow keys pass one character, Backspace and Delete take
   // the character beyond it, as they do at a wrap of the toolkit's own; the break
   // itself holds no character.
@@ -430,9 +629,9 @@ void TextArea::keyPressEvent(QKeyEvent* event) {
       event->matches(QKeySequence::MoveToNextChar) || event->matches(QKeySequence::SelectNextChar);
   const bool left = event->matches(QKeySequence::MoveToPreviousChar) ||
                     event->matches(QKeySequence::SelectPreviousChar);
-  if ((select || !cursor.hasSelection()) &&
-      ((right && cursor.atBlockEnd() && Continues(cursor.block().next())) ||
-       (left && cursor.atBlockStart() && Continues(cursor.block())))) {
+  const int position = cursor.position();
+  if ((select || !cursor.hasSelection()) && ((right && IsDisplayBreak(document(), position)) ||
+                                             (left && IsDisplayBreak(document(), position - 1)))) {
     cursor.movePosition(right ? QTextCursor::NextCharacter : QTextCursor::PreviousCharacter,
                         select ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor, 2);
     setTextCursor(cursor);
@@ -442,9 +641,8 @@ void TextArea::keyPressEvent(QKeyEvent* event) {
   const bool backspace = event->key() == Qt::Key_Backspace && event->modifiers() == Qt::NoModifier;
   const bool forwardDelete = event->matches(QKeySequence::Delete);
   if ((backspace || forwardDelete) && !cursor.hasSelection()) {
-    const QTextBlock block = cursor.block();
-    const bool breakBefore = backspace && cursor.atBlockStart() && Continues(block);
-    const bool breakAfter = forwardDelete && cursor.atBlockEnd() && Continues(block.next());
+    const bool breakBefore = backspace && IsDisplayBreak(document(), position - 1);
+    const bool breakAfter = forwardDelete && IsDisplayBreak(document(), position);
     if (breakBefore || breakAfter) {
       cursor.beginEditBlock();
       cursor.movePosition(breakBefore ? QTextCursor::PreviousCharacter : QTextCursor::NextCharacter,
@@ -457,6 +655,21 @@ void TextArea::keyPressEvent(QKeyEvent* event) {
     }
   }
   QPlainTextEdit::keyPressEvent(event);
+}
+
+void TextArea::inputMethodEvent(QInputMethodEvent* event) {
+  const QString committed = event->commitString();
+  if (isReadOnly() || !committed.contains(QChar::LineSeparator)) {
+    QPlainTextEdit::inputMethodEvent(event);
+    return;
+  }
+  // The committed text goes in the way a paste does, which keeps its line
+  // separators apart from display breaks.
+  QInputMethodEvent rest(event->preeditString(), event->attributes());
+  rest.setCommitString(QString(), event->replacementStart(), event->replacementLength());
+  QPlainTextEdit::inputMethodEvent(&rest);
+  insertPlainText(committed);
+  event->accept();
 }
 
 // A new width or font cuts a long line afresh while the area holds a value that was

@@ -3,12 +3,15 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QVBoxLayout>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/framework/Controls.h"
 #include "platform/framework/Text.h"
@@ -61,6 +64,35 @@ class ShownTextArea : public testing::Test {
   int LaidOutLines(const QTextBlock& block) const {
     area->document()->documentLayout()->blockBoundingRect(block);
     return block.layout()->lineCount();
+  }
+
+  // Where each display line of the document starts: after a line break, a
+  // display break or a line separator of the text.
+  std::vector<int> DisplayLineStarts() const {
+    std::vector<int> starts;
+    for (QTextBlock block = area->document()->begin(); block.isValid(); block = block.next()) {
+      starts.push_back(block.position());
+      const QString text = block.text();
+      for (int at = 0; at < text.size(); ++at) {
+        if (text[at] == QChar::LineSeparator) starts.push_back(block.position() + at + 1);
+      }
+    }
+    return starts;
+  }
+
+  int DisplayLineCount() const { return static_cast<int>(DisplayLineStarts().size()); }
+
+  // A cursor at the start of a display line.
+  QTextCursor DisplayLine(int number) const {
+    QTextCursor cursor(area->document());
+    cursor.setPosition(DisplayLineStarts().at(static_cast<std::size_t>(number)));
+    return cursor;
+  }
+
+  // The display lines of a block as the toolkit lays them out: its text between
+  // the block's line separators, each separator left out.
+  static QStringList DisplayLinesOf(const QTextBlock& block) {
+    return block.text().split(QChar::LineSeparator);
   }
 
   qreal AvailableWidth() const {
@@ -137,38 +169,67 @@ TEST_F(ShownTextArea, LongLineIsShownAsFullDisplayLinesThatEachFitTheWidth) {
   const std::string value = Base64Line(200'000);
   area->SetText(value);
   QTextDocument* document = area->document();
-  ASSERT_GT(document->blockCount(), 200'000 / 100);
+  const int displayLines = DisplayLineCount();
+  ASSERT_GT(displayLines, 200'000 / 100);
+  EXPECT_LT(document->blockCount(), displayLines / 10);  // many display lines share a block
 
   const qreal available = AvailableWidth();
   int checked = 0;
   for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-    if (block.blockNumber() > 60 && block.next().isValid())
-      continue;  // the first lines and the last
-    EXPECT_EQ(LaidOutLines(block), 1) << "display line " << block.blockNumber();
-    if (block.next().isValid()) {
-      EXPECT_GT(block.layout()->lineAt(0).naturalTextWidth(), 0.8 * available)
-          << "display line " << block.blockNumber();
+    if (block.blockNumber() > 2 && block.next().isValid())
+      continue;  // the first blocks and the last
+    // The toolkit wraps none of the display lines further.
+    const int lines = LaidOutLines(block);
+    EXPECT_EQ(lines, DisplayLinesOf(block).size()) << "block " << block.blockNumber();
+    for (int i = 0; i < lines; ++i) {
+      if (!block.next().isValid() && i == lines - 1) break;  // the last line may be short
+      EXPECT_GT(block.layout()->lineAt(i).naturalTextWidth(), 0.8 * available)
+          << "block " << block.blockNumber() << ", line " << i;
+      ++checked;
     }
-    ++checked;
   }
   EXPECT_GT(checked, 60);
   EXPECT_EQ(area->Text(), value);
 }
 
+TEST_F(ShownTextArea, ScrollBarSpansEveryDisplayLineFromTheStart) {
+  area->SetText(Base64Line(50'000));
+  QApplication::processEvents();
+  const QScrollBar* bar = area->verticalScrollBar();
+  const int maximum = bar->maximum();
+  EXPECT_GE(maximum + bar->pageStep(), DisplayLineCount());
+  area->moveCursor(QTextCursor::End);
+  QApplication::processEvents();
+  EXPECT_EQ(bar->maximum(), maximum);
+
+  // The same for a paste in the middle of a text.
+  area->SetText("ab");
+  area->moveCursor(QTextCursor::Right);
+  QApplication::clipboard()->setText(Framework::ToQString(Base64Line(50'000)));
+  area->paste();
+  QApplication::processEvents();
+  EXPECT_GE(bar->maximum() + bar->pageStep(), DisplayLineCount());
+}
+
 TEST_F(ShownTextArea, OnlyLinesLongerThanTheLimitAreCut) {
   area->SetText(Base64Line(TextArea::kLongLine));
-  EXPECT_EQ(area->document()->blockCount(), 1);
+  EXPECT_EQ(DisplayLineCount(), 1);
   area->SetText(Base64Line(TextArea::kLongLine + 1));
-  EXPECT_GT(area->document()->blockCount(), 1);
+  EXPECT_GT(DisplayLineCount(), 1);
 }
 
 TEST_F(ShownTextArea, ProseIsCutAfterSpaces) {
   std::string prose;
   while (prose.size() < 5000) prose += "lorem ipsum dolor sit amet consectetur ";
   area->SetText(prose);
-  for (QTextBlock block = area->document()->begin(); block.next().isValid(); block = block.next()) {
-    ASSERT_TRUE(block.text().endsWith(u' ')) << block.text().toStdString();
-    EXPECT_EQ(LaidOutLines(block), 1);
+  ASSERT_GT(DisplayLineCount(), 1);
+  for (QTextBlock block = area->document()->begin(); block.isValid(); block = block.next()) {
+    const QStringList lines = DisplayLinesOf(block);
+    for (int i = 0; i < lines.size(); ++i) {
+      if (!block.next().isValid() && i == lines.size() - 1) break;
+      ASSERT_TRUE(lines[i].endsWith(u' ')) << lines[i].toStdString();
+    }
+    EXPECT_EQ(LaidOutLines(block), lines.size());
   }
 }
 
@@ -176,12 +237,13 @@ TEST_F(ShownTextArea, SurrogatePairsAreNeverSplitBetweenDisplayLines) {
   std::string emoji;
   for (int i = 0; i < 3000; ++i) emoji += "\xF0\x9F\x93\x84";
   area->SetText(emoji);
-  ASSERT_GT(area->document()->blockCount(), 1);
+  ASSERT_GT(DisplayLineCount(), 1);
   for (QTextBlock block = area->document()->begin(); block.isValid(); block = block.next()) {
-    const QString text = block.text();
-    ASSERT_FALSE(text.isEmpty());
-    EXPECT_TRUE(text.front().isHighSurrogate());
-    EXPECT_TRUE(text.back().isLowSurrogate());
+    for (const QString& text : DisplayLinesOf(block)) {
+      ASSERT_FALSE(text.isEmpty());
+      EXPECT_TRUE(text.front().isHighSurrogate());
+      EXPECT_TRUE(text.back().isLowSurrogate());
+    }
   }
   EXPECT_EQ(area->Text(), emoji);
 }
@@ -190,11 +252,11 @@ TEST_F(ShownTextArea, DisplayBreaksStayOutOfEditsAndCopies) {
   const std::string line = Base64Line(20'000);
   const std::string value = "first\r\n" + line + "\nlast";
   area->SetText(value);
-  ASSERT_GT(area->document()->blockCount(), 4);
+  ASSERT_GT(DisplayLineCount(), 4);
 
   // A copy across several display lines, from the fifth character of the long line.
   QTextCursor cursor(area->document());
-  cursor.setPosition(area->document()->findBlockByNumber(1).position() + 4);
+  cursor.setPosition(DisplayLine(1).position() + 4);
   cursor.setPosition(cursor.position() + 2000, QTextCursor::KeepAnchor);
   area->setTextCursor(cursor);
   area->copy();
@@ -210,8 +272,10 @@ TEST_F(ShownTextArea, DisplayBreaksStayOutOfEditsAndCopies) {
   // Typing at the end, then a line break in the middle of the second display line.
   TypeAtEnd("X");
   EXPECT_EQ(area->Text(), "first\n" + line + "\nlastX");
-  const QTextBlock second = area->document()->findBlockByNumber(2);
-  const std::size_t at = static_cast<std::size_t>(second.previous().length() - 1 + 5);
+  const QTextCursor second = DisplayLine(2);
+  // The first display line's characters, then five of the second.
+  const std::size_t at =
+      static_cast<std::size_t>(second.position() - DisplayLine(1).position() - 1 + 5);
   QTextCursor middle(second);
   middle.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 5);
   area->setTextCursor(middle);
@@ -222,19 +286,120 @@ TEST_F(ShownTextArea, DisplayBreaksStayOutOfEditsAndCopies) {
 TEST_F(ShownTextArea, BackspaceAndDeleteAtADisplayBreakTakeTheCharacterBeyondIt) {
   const std::string line = Base64Line(5000);
   area->SetText(line);
-  const QTextBlock second = area->document()->findBlockByNumber(1);
-  const std::size_t firstLength = static_cast<std::size_t>(second.previous().length() - 1);
+  const QTextCursor second = DisplayLine(1);
+  const std::size_t firstLength = static_cast<std::size_t>(second.position() - 1);
 
-  area->setTextCursor(QTextCursor(second));
+  area->setTextCursor(second);
   QTest::keyClick(area, Qt::Key_Backspace);
   EXPECT_EQ(area->Text(), line.substr(0, firstLength - 1) + line.substr(firstLength));
 
   area->SetText(line);
-  QTextCursor endOfFirst(area->document()->begin());
-  endOfFirst.movePosition(QTextCursor::EndOfBlock);
+  QTextCursor endOfFirst(area->document());
+  endOfFirst.setPosition(static_cast<int>(firstLength));
   area->setTextCursor(endOfFirst);
   QTest::keyClick(area, Qt::Key_Delete);
   EXPECT_EQ(area->Text(), line.substr(0, firstLength) + line.substr(firstLength + 1));
+}
+
+TEST_F(ShownTextArea, LargeValueIsShownAlikeWhereverItsPiecesMeet) {
+  // A CR LF, a three-byte character and a long line across the first megabytes.
+  const std::size_t megabyte = 1 << 20;
+  std::string value = Base64Line(megabyte - 1) + "\r\n";
+  value += Base64Line(2 * megabyte - 1 - value.size()) + "\xE2\x82\xAC" + Base64Line(5000) + "\r";
+  area->SetText(value);
+  EXPECT_EQ(area->Text(), value);
+  const QString shown = area->document()->toRawText();
+
+  // Pasted, the same text is shown the same way.
+  area->SetText("");
+  QApplication::clipboard()->setText(Framework::ToQString(value));
+  area->paste();
+  EXPECT_EQ(area->document()->toRawText(), shown);
+
+  TypeAtEnd("X");
+  std::string edited = value;
+  edited.replace(megabyte - 1, 2, "\n");
+  edited.back() = '\n';
+  EXPECT_EQ(area->Text(), edited + "X");
+}
+
+TEST_F(ShownTextArea, ShortLinesShareBlocksAndStayLines) {
+  std::string value;
+  std::string lines;  // the same with LF line breaks
+  for (int i = 0; i < 3000; ++i) {
+    value += "line " + std::to_string(i) + "\r\n";
+    lines += "line " + std::to_string(i) + "\n";
+  }
+  area->SetText(value);
+  EXPECT_EQ(area->Text(), value);
+  EXPECT_LT(area->document()->blockCount(), 3000 / 10);
+  ASSERT_EQ(DisplayLineCount(), 3001);  // the last one empty
+  const QTextBlock first = area->document()->begin();
+  EXPECT_EQ(LaidOutLines(first), DisplayLinesOf(first).size());
+
+  // A copy across lines has their line breaks.
+  QTextCursor cursor = DisplayLine(10);
+  cursor.setPosition(DisplayLine(12).position(), QTextCursor::KeepAnchor);
+  area->setTextCursor(cursor);
+  area->copy();
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "line 10\nline 11\n");
+
+  // The cursor passes a line break as one character; Backspace joins two lines.
+  area->setTextCursor(DisplayLine(2));
+  QTest::keyClick(area, Qt::Key_Left);
+  QTest::keyClicks(area, "X");
+  std::string edited = lines;
+  edited.insert(lines.find("\nline 1\n") + 7, "X");
+  EXPECT_EQ(area->Text(), edited);
+  area->setTextCursor(DisplayLine(5));
+  QTest::keyClick(area, Qt::Key_Backspace);
+  edited.erase(edited.find("line 4\n") + 6, 1);
+  EXPECT_EQ(area->Text(), edited);
+
+  // The empty line after the last line break takes typing.
+  TypeAtEnd("Y");
+  EXPECT_EQ(area->Text(), edited + "Y");
+  area->undo();
+  area->undo();
+  area->undo();
+  EXPECT_EQ(area->Text(), value);  // as set, once every edit is undone
+}
+
+TEST_F(ShownTextArea, LineSeparatorsOfTheTextAreNeverTakenForDisplayBreaks) {
+  const std::string separator = "\xE2\x80\xA8";
+  const std::string line = Base64Line(3000) + separator + Base64Line(3000) + separator;
+  area->SetText(line);
+  TypeAtEnd("X");
+  EXPECT_EQ(area->Text(), line + "X");
+
+  // Typed (Shift+Return) at a display break, and next to one that Backspace removes.
+  area->SetText(line);
+  const int breakAt = DisplayLine(1).position() - 1;
+  const std::string before = line.substr(0, static_cast<std::size_t>(breakAt));
+  area->setTextCursor(DisplayLine(1));
+  QTest::keyClick(area, Qt::Key_Return, Qt::ShiftModifier);
+  EXPECT_EQ(area->Text(), before + separator + line.substr(before.size()));
+  QTest::keyClick(area, Qt::Key_Backspace);  // the separator just typed
+  QTest::keyClick(area, Qt::Key_Backspace);  // the display break and the character before it
+  EXPECT_EQ(area->Text(), before.substr(0, before.size() - 1) + line.substr(before.size()));
+  area->undo();
+  area->undo();
+  EXPECT_EQ(area->Text(), before + separator + line.substr(before.size()));
+
+  // Committed by an input method.
+  area->SetText(line);
+  area->setTextCursor(DisplayLine(2));
+  const std::size_t at = static_cast<std::size_t>(DisplayLine(2).position() - 2);
+  QInputMethodEvent commit;
+  commit.setCommitString(Framework::ToQString("a" + separator + "b"));
+  QApplication::sendEvent(area, &commit);
+  EXPECT_EQ(area->Text(), line.substr(0, at) + "a" + separator + "b" + line.substr(at));
+
+  // A copy holds them, and no display break.
+  area->selectAll();
+  area->copy();
+  EXPECT_EQ(ToBytes(QApplication::clipboard()->text()),
+            line.substr(0, at) + "a" + separator + "b" + line.substr(at));
 }
 
 // Pasted text takes the same way as a set value: long lines as display lines.
@@ -247,13 +412,15 @@ class PastedTextArea : public ShownTextArea {
 
   // Puts the cursor at a character of a text without line breaks.
   void PlaceCursorAtCharacter(int at) {
-    QTextBlock block = area->document()->begin();
-    while (at > block.length() - 1 && block.next().isValid()) {
-      at -= block.length() - 1;
-      block = block.next();
+    const std::vector<int> starts = DisplayLineStarts();
+    std::size_t line = 0;
+    // Each display line but the last ends in a break, which holds no character.
+    while (line + 1 < starts.size() && at > starts[line + 1] - starts[line] - 1) {
+      at -= starts[line + 1] - starts[line] - 1;
+      ++line;
     }
-    QTextCursor cursor(block);
-    cursor.setPosition(block.position() + at);
+    QTextCursor cursor(area->document());
+    cursor.setPosition(starts[line] + at);
     area->setTextCursor(cursor);
   }
 };
@@ -264,10 +431,12 @@ TEST_F(PastedTextArea, PastedLongLineIsCutIntoDisplayLinesAndEditsGiveTheRightTe
   area->moveCursor(QTextCursor::End);
   Paste(line);
   const std::string value = "before " + line;
-  ASSERT_GT(area->document()->blockCount(), 20'000 / 100);
-  for (QTextBlock block = area->document()->begin(); block.blockNumber() < 20;
+  ASSERT_GT(DisplayLineCount(), 20'000 / 100);
+  for (QTextBlock block = area->document()->begin(); block.blockNumber() < 2;
        block = block.next()) {
-    EXPECT_LE(LaidOutLines(block), 2) << "display line " << block.blockNumber();
+    // Only the display line that follows "before " may take two lines.
+    EXPECT_LE(LaidOutLines(block), DisplayLinesOf(block).size() + 1)
+        << "block " << block.blockNumber();
   }
   EXPECT_EQ(area->Text(), value);
 
@@ -294,9 +463,9 @@ TEST_F(PastedTextArea, PastedLongLineIsCutIntoDisplayLinesAndEditsGiveTheRightTe
 TEST_F(PastedTextArea, ReturnAtTheStartOfADisplayLineIsALineBreak) {
   const std::string line = Base64Line(5000);
   Paste(line);
-  const QTextBlock third = area->document()->findBlockByNumber(2);
+  const QTextCursor third = DisplayLine(2);
   const int at = third.position() - 2;  // two display breaks, which hold no character
-  area->setTextCursor(QTextCursor(third));
+  area->setTextCursor(third);
   QTest::keyClick(area, Qt::Key_Return);
   EXPECT_EQ(area->Text(), line.substr(0, static_cast<std::size_t>(at)) + "\n" +
                               line.substr(static_cast<std::size_t>(at)));
@@ -307,8 +476,8 @@ TEST_F(PastedTextArea, CopyFromAPastedLongLineHoldsNoDisplayBreak) {
   area->SetText("first\n");
   area->moveCursor(QTextCursor::End);
   Paste(line);
-  ASSERT_GT(area->document()->blockCount(), 20'000 / 100);  // display lines to copy across
-  QTextCursor cursor(area->document()->findBlockByNumber(1));
+  ASSERT_GT(DisplayLineCount(), 20'000 / 100);  // display lines to copy across
+  QTextCursor cursor = DisplayLine(1);
   cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 4);
   cursor.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor, 3000);
   area->setTextCursor(cursor);
@@ -337,7 +506,7 @@ TEST_F(PastedTextArea, UndoAfterPasteRestoresTheArea) {
 
   // An edit at a display break, undone, leaves the display breaks as they were.
   area->SetText(line);
-  area->setTextCursor(QTextCursor(area->document()->findBlockByNumber(3)));
+  area->setTextCursor(DisplayLine(3));
   QTest::keyClick(area, Qt::Key_Backspace);
   QTest::keyClick(area, Qt::Key_Return);
   area->undo();
@@ -366,7 +535,7 @@ TEST_F(PastedTextArea, PasteIntoAnEmptyAreaOrOverEverythingKeepsTheTextExactly) 
   area->SetText("");
   Paste(longLine);
   EXPECT_EQ(area->Text(), longLine);
-  EXPECT_GT(area->document()->blockCount(), 4);
+  EXPECT_GT(DisplayLineCount(), 4);
 
   // Pasted into the middle of a text, it is an edit like typing: LF line breaks.
   area->SetText("ab");
@@ -377,13 +546,13 @@ TEST_F(PastedTextArea, PasteIntoAnEmptyAreaOrOverEverythingKeepsTheTextExactly) 
 
 TEST_F(ShownTextArea, WiderAreaGetsLongerDisplayLines) {
   area->SetText(Base64Line(20'000));
-  const int narrowCount = area->document()->blockCount();
+  const int narrowCount = DisplayLineCount();
   area->resize(700, 532);
   QApplication::processEvents();
-  EXPECT_LT(area->document()->blockCount(), narrowCount);
-  for (QTextBlock block = area->document()->begin(); block.blockNumber() < 20;
+  EXPECT_LT(DisplayLineCount(), narrowCount);
+  for (QTextBlock block = area->document()->begin(); block.blockNumber() < 2;
        block = block.next()) {
-    EXPECT_EQ(LaidOutLines(block), 1);
+    EXPECT_EQ(LaidOutLines(block), DisplayLinesOf(block).size());
   }
   EXPECT_EQ(area->Text(), Base64Line(20'000));
 }
@@ -399,7 +568,7 @@ TEST_F(ShownTextArea, TextSetBeforeTheAreaIsShownFitsOnceShown) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
   for (QTextBlock block = hidden->document()->begin(); block.isValid(); block = block.next()) {
     hidden->document()->documentLayout()->blockBoundingRect(block);
-    EXPECT_EQ(block.layout()->lineCount(), 1);
+    EXPECT_EQ(block.layout()->lineCount(), DisplayLinesOf(block).size());
   }
 }
 
