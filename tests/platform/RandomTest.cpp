@@ -16,6 +16,7 @@
 #endif
 
 #include "platform/crypto/Crypto.h"
+#include "platform/crypto/CryptoTesting.h"
 #include "platform/random/SharedRandom.h"
 
 namespace {
