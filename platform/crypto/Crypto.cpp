@@ -263,6 +263,21 @@ constinit thread_local RandomPool tRandomPool{};
 // Set while a ScopedRandomSource lives; any thread may read it.
 constinit std::atomic<bool> gRandomOverridden{false};
 
+// Moves count bytes (one to two words) from `from` to out and zeroes them there: the
+// first and the last word, read both before either is zeroed.
+template <typename Word>
+void MoveAndZero(unsigned char* out, unsigned char* from, std::size_t count) {
+  Word first;
+  Word last;
+  std::memcpy(&first, from, sizeof first);
+  std::memcpy(&last, from + count - sizeof last, sizeof last);
+  std::memcpy(out, &first, sizeof first);
+  std::memcpy(out + count - sizeof last, &last, sizeof last);
+  const Word zero = 0;
+  std::memcpy(from, &zero, sizeof zero);
+  std::memcpy(from + count - sizeof zero, &zero, sizeof zero);
+}
+
 // Wipes this thread's random buffer when the thread ends.
 struct RandomPoolWiper {
   ~RandomPoolWiper() { tRandomPool.Discard(); }
@@ -299,26 +314,6 @@ void DrawSecure(unsigned char* out, std::size_t count) {
 ScopedRandomSource::Source& RandomOverride() {
   static ScopedRandomSource::Source source;
   return source;
-}
-
-// A request the buffer cannot serve: from the test source, straight from the secure
-// source when large, or from a refilled buffer.
-void RandomBytesSlow(unsigned char* out, std::size_t count) {
-  if (gRandomOverridden.load(std::memory_order_acquire)) {
-    RandomOverride()(out, count);
-    return;
-  }
-  RandomPool& pool = tRandomPool;
-  if (count >= RandomPool::kSize / 2 || !RandomPoolIsForkSafe()) {
-    DrawSecure(out, count);
-    return;
-  }
-  thread_local RandomPoolWiper wiper;
-  (void)wiper;
-  pool.Discard();
-  DrawSecure(pool.buffer, sizeof pool.buffer);
-  pool.available = RandomPool::kSize;
-  RandomBytesInto(out, count);
 }
 
 PkeyPtr ReadKey(std::string_view pem, bool isPrivate, const char* role) {
@@ -450,17 +445,50 @@ std::string Hmac(std::string_view key, std::string_view message, DigestAlgorithm
   return out;
 }
 
+namespace detail {
+
+// A request the buffer cannot serve: from the test source, straight from the secure
+// source when large, or from a refilled buffer. Kept out of the fast path's body (it
+// has external linkage, so it is not inlined for being called once), which then
+// needs no stack frame.
+void RandomBytesSlow(unsigned char* out, std::size_t count) {
+  if (gRandomOverridden.load(std::memory_order_acquire)) {
+    RandomOverride()(out, count);
+    return;
+  }
+  RandomPool& pool = tRandomPool;
+  if (count >= RandomPool::kSize / 2 || !RandomPoolIsForkSafe()) {
+    DrawSecure(out, count);
+    return;
+  }
+  thread_local RandomPoolWiper wiper;
+  (void)wiper;
+  pool.Discard();
+  DrawSecure(pool.buffer, sizeof pool.buffer);
+  pool.available = RandomPool::kSize;
+  RandomBytesInto(out, count);
+}
+
+}  // namespace detail
+
 void RandomBytesInto(unsigned char* out, std::size_t count) {
   RandomPool& pool = tRandomPool;
   if (count <= pool.available && !gRandomOverridden.load(std::memory_order_relaxed)) {
     unsigned char* from = pool.buffer + (RandomPool::kSize - pool.available);
-    std::memcpy(out, from, count);
-    // Plain stores suffice: the buffer outlives this call.
-    std::memset(from, 0, count);
     pool.available -= count;
+    // Plain stores suffice for the zeroing: the buffer outlives this call.
+    if (count >= 4 && count <= 16) {
+      // The common requests (a 4-byte draw, an IV) in fixed-size moves instead of two
+      // library calls: two moves that overlap where count is not 8 or 16 (or 4).
+      count >= 8 ? MoveAndZero<std::uint64_t>(out, from, count)
+                 : MoveAndZero<std::uint32_t>(out, from, count);
+      return;
+    }
+    std::memcpy(out, from, count);
+    std::memset(from, 0, count);
     return;
   }
-  RandomBytesSlow(out, count);
+  detail::RandomBytesSlow(out, count);
 }
 
 std::string RandomBytes(std::size_t count) {
