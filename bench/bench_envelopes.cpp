@@ -126,9 +126,7 @@ void BM_GenerateRSAKeyPair2048(benchmark::State& state) {
 BENCHMARK(BM_GenerateRSAKeyPair2048)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 void BM_RawRSAGenerateKeyPair(benchmark::State& state) {
-  std::string privateKey, publicKey;
-  for (auto _ : state)
-    benchmark::DoNotOptimize(Crypto::RSAGenerateKeyPair(2048, privateKey, publicKey));
+  for (auto _ : state) benchmark::DoNotOptimize(Crypto::RSAGenerateKeyPair(2048));
 }
 BENCHMARK(BM_RawRSAGenerateKeyPair)->Iterations(20)->Unit(benchmark::kMillisecond);
 

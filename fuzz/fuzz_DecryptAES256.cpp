@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/crypto/Crypto.h"
+#include "platform/crypto/CryptoTesting.h"
 #include "platform/framework/Exceptions.h"
 #include "string_encryption/StringEncryption.h"
 

@@ -1,7 +1,5 @@
 #include "string_encryption/AuthenticatedScheme.h"
 
-#include <openssl/crypto.h>
-
 #include <cstring>
 
 #include "platform/base64/Base64.h"
@@ -19,10 +17,6 @@ std::string Tag(std::string_view covered, std::string_view macKey,
 }
 
 }  // namespace
-
-SecretBytes::~SecretBytes() {
-  OPENSSL_cleanse(bytes_.data(), bytes_.size());
-}
 
 SecretBytes SecretDigest(std::initializer_list<std::string_view> parts,
                          Crypto::DigestAlgorithm algorithm) {
@@ -52,10 +46,8 @@ TaggedEnvelope SplitTag(std::string_view envelope, std::size_t tagSize) {
 void CheckTag(std::string_view covered, std::string_view macKey, std::string_view tag,
               Crypto::DigestAlgorithm algorithm) {
   const std::string expected = Tag(covered, macKey, algorithm);
-  if (expected.size() != tag.size() ||
-      CRYPTO_memcmp(expected.data(), tag.data(), tag.size()) != 0) {
+  if (!Crypto::EqualInConstantTime(expected, tag))
     throw InvalidArgumentException(kAuthenticationFailed);
-  }
 }
 
 std::string SealEnvelope(Envelope::EncodedText envelope, std::size_t coveredOffset,

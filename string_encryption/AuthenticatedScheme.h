@@ -4,41 +4,19 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/crypto/Crypto.h"
 #include "string_encryption/Envelope.h"
 
-// What the three authenticated schemes share: the key check, the wiping buffer for
-// key material, the tag (HMAC with the covered bytes as its key and the MAC key as
-// its message), the constant-time tag check and the Base64 envelope.
+// What the three authenticated schemes share: the key check, the digest into a wiping
+// buffer for key material, the tag (HMAC with the covered bytes as its key and the MAC
+// key as its message), the constant-time tag check and the Base64 envelope.
 namespace StringEncryption::Authenticated {
 
 inline constexpr const char* kAuthenticationFailed =
     "Authentication failed: data may be corrupted or tampered with.";
 
-// Key material: a byte buffer of fixed size that wipes itself when it goes. It never
-// grows, so no copy of its bytes is left behind by a reallocation.
-class SecretBytes {
- public:
-  explicit SecretBytes(std::size_t size) : bytes_(size) {}
-  ~SecretBytes();
-  SecretBytes(SecretBytes&&) noexcept = default;
-  SecretBytes(const SecretBytes&) = delete;
-  SecretBytes& operator=(const SecretBytes&) = delete;
-  SecretBytes& operator=(SecretBytes&&) = delete;
-
-  unsigned char* Data() { return bytes_.data(); }
-  std::size_t Size() const { return bytes_.size(); }
-  std::string_view View() const { return View(0, bytes_.size()); }
-  std::string_view View(std::size_t offset, std::size_t count) const {
-    return std::string_view(reinterpret_cast<const char*>(bytes_.data()), bytes_.size())
-        .substr(offset, count);
-  }
-
- private:
-  std::vector<unsigned char> bytes_;
-};
+using Crypto::SecretBytes;
 
 // The digest of the parts joined end to end. It runs in a digest context of its own,
 // wiped when it goes, so no state of a key hash stays behind in a shared context.

@@ -1,5 +1,3 @@
-#include <openssl/crypto.h>
-
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -30,24 +28,18 @@ std::uint32_t LittleEndian32(const unsigned char* bytes) {
 // Random draws for a password, fetched in chunks and wiped once when it goes.
 class DrawBuffer {
  public:
-  DrawBuffer() = default;
-  ~DrawBuffer() { OPENSSL_cleanse(bytes_.data(), bytes_.size()); }
-  DrawBuffer(const DrawBuffer&) = delete;
-  DrawBuffer& operator=(const DrawBuffer&) = delete;
-
   // Fills the buffer with up to count draws and returns how many it holds.
   std::size_t Fill(std::size_t count) {
     const std::size_t draws = std::min(count, kDraws);
-    Crypto::RandomBytesInto(bytes_.data(), draws * 4);
+    Crypto::RandomBytesInto(bytes_.Data(), draws * 4);
     return draws;
   }
-  std::uint32_t Draw(std::size_t index) const { return LittleEndian32(bytes_.data() + 4 * index); }
+  std::uint32_t Draw(std::size_t index) const { return LittleEndian32(bytes_.Data() + 4 * index); }
 
  private:
-  // 16 KiB a chunk: few requests to the source, and little for any thread's stack.
+  // 16 KiB a chunk: few requests to the source, and one allocation a password.
   static constexpr std::size_t kDraws = 4096;
-  // Filled before it is read.
-  std::array<unsigned char, 4 * kDraws> bytes_;
+  Crypto::SecretBytes bytes_{4 * kDraws};
 };
 
 }  // namespace

@@ -1,11 +1,9 @@
-#include <openssl/crypto.h>
-
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
 
+#include "platform/crypto/Crypto.h"
 #include "string_encryption/StringEncryption.h"
 #include "string_encryption/Utf8.h"
 
@@ -15,32 +13,27 @@ namespace {
 
 // The key schedule runs over 256 positions, so later key characters never count.
 constexpr std::size_t kKeyScheduleLength = 256;
-
-// Wipes the key-derived state however the call ends.
-template <typename T>
-struct Wiped {
-  T value{};
-  ~Wiped() { OPENSSL_cleanse(&value, sizeof value); }
-};
+constexpr std::size_t kStateSize = 256;
 
 }  // namespace
 
 std::string RC4(std::string_view text, std::string_view key) {
+  // The key bytes and the state, wiped however the call ends.
+  Crypto::SecretBytes secret(kKeyScheduleLength + kStateSize);
+  std::uint8_t* const keyBytes = secret.Data();
+  std::uint8_t* const s = keyBytes + kKeyScheduleLength;
   // Only the low 8 bits of a key character's code point count. The empty key
   // counts as the one character U+0000.
-  Wiped<std::array<std::uint8_t, kKeyScheduleLength>> keyBytes;
   std::size_t keyLength = 0;
   for (std::size_t position = 0; position < key.size() && keyLength < kKeyScheduleLength;) {
-    keyBytes.value[keyLength++] = static_cast<std::uint8_t>(Utf8::NextCodePoint(key, position));
+    keyBytes[keyLength++] = static_cast<std::uint8_t>(Utf8::NextCodePoint(key, position));
   }
   if (keyLength == 0) keyLength = 1;
 
-  Wiped<std::array<std::uint8_t, 256>> state;
-  auto& s = state.value;
-  for (std::size_t n = 0; n < s.size(); ++n) s[n] = static_cast<std::uint8_t>(n);
+  for (std::size_t n = 0; n < kStateSize; ++n) s[n] = static_cast<std::uint8_t>(n);
   std::uint8_t j = 0;
-  for (std::size_t i = 0, p = 0; i < s.size(); ++i, p = (p + 1 == keyLength) ? 0 : p + 1) {
-    j = static_cast<std::uint8_t>(j + s[i] + keyBytes.value[p]);
+  for (std::size_t i = 0, p = 0; i < kStateSize; ++i, p = (p + 1 == keyLength) ? 0 : p + 1) {
+    j = static_cast<std::uint8_t>(j + s[i] + keyBytes[p]);
     std::swap(s[i], s[j]);
   }
 

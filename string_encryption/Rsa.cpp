@@ -5,15 +5,19 @@
 
 namespace StringEncryption {
 
+static_assert(Crypto::kRsaDefaultBits == 2048, "GenerateRSAKeyPair2048 makes 2048-bit pairs");
+
 KeyPairDictionary GenerateRSAKeyPair2048() {
-  std::string privateKey;
-  std::string publicKey;
-  if (!Crypto::RSAGenerateKeyPair(2048, privateKey, publicKey)) {
+  Crypto::RsaKeyPair keys;
+  try {
+    keys = Crypto::RSAGenerateKeyPair(Crypto::kRsaDefaultBits);
+  } catch (const RuntimeException&) {
+    // The program reports every failure of the generation in the same words.
     throw RuntimeException("RSA key-pair generation failed.");
   }
   KeyPairDictionary pair;
-  pair.emplace(kPrivateKeyEntry, std::move(privateKey));
-  pair.emplace(kPublicKeyEntry, std::move(publicKey));
+  pair.emplace(kPrivateKeyEntry, std::move(keys.privateKey));
+  pair.emplace(kPublicKeyEntry, std::move(keys.publicKey));
   return pair;
 }
 

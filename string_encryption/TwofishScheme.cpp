@@ -3,8 +3,6 @@
 //
 // Envelope: salt (16) ‖ IV (16) ‖ masked cipher text (n) ‖ tag (32); the tag covers
 // everything before it.
-#include <openssl/crypto.h>
-
 #include <cstdint>
 #include <cstring>
 
@@ -53,7 +51,7 @@ void ApplyMask(char* bytes, std::size_t size, std::string_view cipherKey, std::s
     }
   }
   for (; i < size; ++i) bytes[i] = static_cast<char>(bytes[i] ^ seed.Data()[i % kSeedSize]);
-  OPENSSL_cleanse(words, sizeof words);
+  Crypto::Wipe(words, sizeof words);
 }
 
 }  // namespace

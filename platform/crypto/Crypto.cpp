@@ -10,7 +10,9 @@
 #include <openssl/rand.h>
 #include <openssl/rsa.h>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -19,6 +21,7 @@
 #include <pthread.h>
 #endif
 
+#include "platform/crypto/CryptoTesting.h"
 #include "platform/framework/Exceptions.h"
 
 namespace Crypto {
@@ -37,6 +40,11 @@ using MacCtxPtr = std::unique_ptr<EVP_MAC_CTX, Deleter<EVP_MAC_CTX_free>>;
 using PkeyPtr = std::unique_ptr<EVP_PKEY, Deleter<EVP_PKEY_free>>;
 using PkeyCtxPtr = std::unique_ptr<EVP_PKEY_CTX, Deleter<EVP_PKEY_CTX_free>>;
 using BioPtr = std::unique_ptr<BIO, Deleter<BIO_free>>;
+using LibCtxPtr = std::unique_ptr<OSSL_LIB_CTX, Deleter<OSSL_LIB_CTX_free>>;
+using ProviderPtr = std::unique_ptr<OSSL_PROVIDER, Deleter<OSSL_PROVIDER_unload>>;
+using MdPtr = std::unique_ptr<EVP_MD, Deleter<EVP_MD_free>>;
+using CipherPtr = std::unique_ptr<EVP_CIPHER, Deleter<EVP_CIPHER_free>>;
+using MacPtr = std::unique_ptr<EVP_MAC, Deleter<EVP_MAC_free>>;
 
 // Raises a service error and leaves OpenSSL's error queue empty, so that one
 // failure never shows up in the next call.
@@ -50,67 +58,56 @@ using BioPtr = std::unique_ptr<BIO, Deleter<BIO_free>>;
 // algorithm is fetched once per process.
 class Library {
  public:
-  Library() {
-    context_ = OSSL_LIB_CTX_new();
-    if (context_ != nullptr) {
-      defaultProvider_ = OSSL_PROVIDER_load(context_, "default");
-      legacyProvider_ = OSSL_PROVIDER_load(context_, "legacy");
-      sha256_ = EVP_MD_fetch(context_, "SHA2-256", nullptr);
-      sha512_ = EVP_MD_fetch(context_, "SHA2-512", nullptr);
-      sha3_256_ = EVP_MD_fetch(context_, "SHA3-256", nullptr);
-      aes256Cbc_ = EVP_CIPHER_fetch(context_, "AES-256-CBC", nullptr);
-      if (legacyProvider_ != nullptr) blowfishCbc_ = EVP_CIPHER_fetch(context_, "BF-CBC", nullptr);
-      hmac_ = EVP_MAC_fetch(context_, "HMAC", nullptr);
+  Library() : context_(OSSL_LIB_CTX_new()) {
+    if (context_) {
+      OSSL_LIB_CTX* context = context_.get();
+      defaultProvider_.reset(OSSL_PROVIDER_load(context, "default"));
+      legacyProvider_.reset(OSSL_PROVIDER_load(context, "legacy"));
+      sha256_.reset(EVP_MD_fetch(context, "SHA2-256", nullptr));
+      sha512_.reset(EVP_MD_fetch(context, "SHA2-512", nullptr));
+      sha3_256_.reset(EVP_MD_fetch(context, "SHA3-256", nullptr));
+      aes256Cbc_.reset(EVP_CIPHER_fetch(context, "AES-256-CBC", nullptr));
+      if (legacyProvider_) blowfishCbc_.reset(EVP_CIPHER_fetch(context, "BF-CBC", nullptr));
+      hmac_.reset(EVP_MAC_fetch(context, "HMAC", nullptr));
     }
     ERR_clear_error();
   }
-  ~Library() {
-    EVP_MAC_free(hmac_);
-    EVP_CIPHER_free(blowfishCbc_);
-    EVP_CIPHER_free(aes256Cbc_);
-    EVP_MD_free(sha3_256_);
-    EVP_MD_free(sha512_);
-    EVP_MD_free(sha256_);
-    if (legacyProvider_ != nullptr) OSSL_PROVIDER_unload(legacyProvider_);
-    if (defaultProvider_ != nullptr) OSSL_PROVIDER_unload(defaultProvider_);
-    OSSL_LIB_CTX_free(context_);
-  }
-  Library(const Library&) = delete;
-  Library& operator=(const Library&) = delete;
 
-  OSSL_LIB_CTX* Context() const { return context_; }
+  OSSL_LIB_CTX* Context() const { return context_.get(); }
 
   const EVP_MD* Md(DigestAlgorithm algorithm) const {
-    const EVP_MD* md = algorithm == DigestAlgorithm::SHA256   ? sha256_
-                       : algorithm == DigestAlgorithm::SHA512 ? sha512_
-                                                              : sha3_256_;
+    const EVP_MD* md = algorithm == DigestAlgorithm::SHA256   ? sha256_.get()
+                       : algorithm == DigestAlgorithm::SHA512 ? sha512_.get()
+                                                              : sha3_256_.get();
     if (md == nullptr) Fail("The digest algorithm is not available in this OpenSSL installation.");
     return md;
   }
   const EVP_CIPHER* Aes() const {
-    if (aes256Cbc_ == nullptr) Fail("AES-256-CBC is not available in this OpenSSL installation.");
-    return aes256Cbc_;
+    if (!aes256Cbc_) Fail("AES-256-CBC is not available in this OpenSSL installation.");
+    return aes256Cbc_.get();
   }
   const EVP_CIPHER* Blowfish() const {
-    if (blowfishCbc_ == nullptr)
+    if (!blowfishCbc_)
       Fail("Blowfish is not available: OpenSSL's legacy provider could not be loaded.");
-    return blowfishCbc_;
+    return blowfishCbc_.get();
   }
   EVP_MAC* Hmac() const {
-    if (hmac_ == nullptr) Fail("HMAC is not available in this OpenSSL installation.");
-    return hmac_;
+    if (!hmac_) Fail("HMAC is not available in this OpenSSL installation.");
+    return hmac_.get();
   }
 
  private:
-  OSSL_LIB_CTX* context_ = nullptr;
-  OSSL_PROVIDER* defaultProvider_ = nullptr;
-  OSSL_PROVIDER* legacyProvider_ = nullptr;
-  EVP_MD* sha256_ = nullptr;
-  EVP_MD* sha512_ = nullptr;
-  EVP_MD* sha3_256_ = nullptr;
-  EVP_CIPHER* aes256Cbc_ = nullptr;
-  EVP_CIPHER* blowfishCbc_ = nullptr;
-  EVP_MAC* hmac_ = nullptr;
+  // Freed in reverse order of declaration: the algorithms, then the providers, then
+  // the context they belong to.
+  LibCtxPtr context_;
+  ProviderPtr defaultProvider_;
+  ProviderPtr legacyProvider_;
+  MdPtr sha256_;
+  MdPtr sha512_;
+  MdPtr sha3_256_;
+  CipherPtr aes256Cbc_;
+  CipherPtr blowfishCbc_;
+  MacPtr hmac_;
 };
 
 const Library& Lib() {
@@ -199,7 +196,7 @@ std::size_t RunCipher(const EVP_CIPHER* cipher, std::string_view key, std::strin
                        inLength) != 1 ||
       EVP_CipherFinal_ex(ctx, out + written, &last) != 1) {
     const auto block = static_cast<std::size_t>(EVP_CIPHER_get_block_size(cipher));
-    OPENSSL_cleanse(out, encrypt ? (input.size() / block + 1) * block : input.size());
+    Wipe(out, encrypt ? (input.size() / block + 1) * block : input.size());
     if (encrypt) Fail(std::string(name) + " encryption failed.");
     Fail(std::string(name) + " decryption failed: wrong key or damaged cipher text.");
   }
@@ -247,12 +244,43 @@ std::string CipherToString(CipherInto run, std::string_view key, std::string_vie
   return out;
 }
 
+// Small random requests are served from a per-thread buffer of secure random bytes
+// refilled in bulk. Every byte is handed out once and zeroed as it goes; the buffer
+// is wiped before each refill and when its thread ends, and a child of fork() starts
+// with an empty one. The fast path takes no lock and makes no system call, so that
+// a 4-byte request costs little more than its share of the bulk draw.
+struct RandomPool {
+  static constexpr std::size_t kSize = 32768;
+  unsigned char buffer[kSize];
+  std::size_t available;
+
+  void Discard() {
+    Wipe(buffer, sizeof buffer);
+    available = 0;
+  }
+};
+constinit thread_local RandomPool tRandomPool{};
+// Set while a ScopedRandomSource lives; any thread may read it.
+constinit std::atomic<bool> gRandomOverridden{false};
+
+// Moves count bytes (one to two words) from `from` to out and zeroes them there: the
+// first and the last word, read both before either is zeroed.
+template <typename Word>
+void MoveAndZero(unsigned char* out, unsigned char* from, std::size_t count) {
+  Word first;
+  Word last;
+  std::memcpy(&first, from, sizeof first);
+  std::memcpy(&last, from + count - sizeof last, sizeof last);
+  std::memcpy(out, &first, sizeof first);
+  std::memcpy(out + count - sizeof last, &last, sizeof last);
+  const Word zero = 0;
+  std::memcpy(from, &zero, sizeof zero);
+  std::memcpy(from + count - sizeof zero, &zero, sizeof zero);
+}
+
 // Wipes this thread's random buffer when the thread ends.
 struct RandomPoolWiper {
-  ~RandomPoolWiper() {
-    OPENSSL_cleanse(detail::tRandomPool.buffer, sizeof detail::tRandomPool.buffer);
-    detail::tRandomPool.available = 0;
-  }
+  ~RandomPoolWiper() { tRandomPool.Discard(); }
 };
 
 // A child of fork() starts with a copy of its parent's buffer, whose bytes the
@@ -260,8 +288,7 @@ struct RandomPoolWiper {
 // in the child; the other threads' buffers are never reached there, and a thread
 // the child starts gets a zeroed, empty one.
 void DiscardRandomPoolInChild() {
-  OPENSSL_cleanse(detail::tRandomPool.buffer, sizeof detail::tRandomPool.buffer);
-  detail::tRandomPool.available = 0;
+  tRandomPool.Discard();
 }
 
 // Registers the child handler once. Without it the buffer is never filled and every
@@ -343,7 +370,7 @@ std::string PemOf(EVP_PKEY* key, bool isPrivate) {
   BUF_MEM* memory = nullptr;
   BIO_get_mem_ptr(bio.get(), &memory);
   std::string pem(memory->data, memory->length);
-  if (isPrivate) OPENSSL_cleanse(memory->data, memory->length);
+  if (isPrivate) Wipe(memory->data, memory->length);
   return pem;
 }
 
@@ -420,9 +447,10 @@ std::string Hmac(std::string_view key, std::string_view message, DigestAlgorithm
 
 namespace detail {
 
-constinit thread_local RandomPool tRandomPool{};
-constinit std::atomic<bool> gRandomOverridden{false};
-
+// A request the buffer cannot serve: from the test source, straight from the secure
+// source when large, or from a refilled buffer. Kept out of the fast path's body (it
+// has external linkage, so it is not inlined for being called once), which then
+// needs no stack frame.
 void RandomBytesSlow(unsigned char* out, std::size_t count) {
   if (gRandomOverridden.load(std::memory_order_acquire)) {
     RandomOverride()(out, count);
@@ -435,14 +463,33 @@ void RandomBytesSlow(unsigned char* out, std::size_t count) {
   }
   thread_local RandomPoolWiper wiper;
   (void)wiper;
-  OPENSSL_cleanse(pool.buffer, sizeof pool.buffer);
-  pool.available = 0;
+  pool.Discard();
   DrawSecure(pool.buffer, sizeof pool.buffer);
   pool.available = RandomPool::kSize;
   RandomBytesInto(out, count);
 }
 
 }  // namespace detail
+
+void RandomBytesInto(unsigned char* out, std::size_t count) {
+  RandomPool& pool = tRandomPool;
+  if (count <= pool.available && !gRandomOverridden.load(std::memory_order_relaxed)) {
+    unsigned char* from = pool.buffer + (RandomPool::kSize - pool.available);
+    pool.available -= count;
+    // Plain stores suffice for the zeroing: the buffer outlives this call.
+    if (count >= 4 && count <= 16) {
+      // The common requests (a 4-byte draw, an IV) in fixed-size moves instead of two
+      // library calls: two moves that overlap where count is not 8 or 16 (or 4).
+      count >= 8 ? MoveAndZero<std::uint64_t>(out, from, count)
+                 : MoveAndZero<std::uint32_t>(out, from, count);
+      return;
+    }
+    std::memcpy(out, from, count);
+    std::memset(from, 0, count);
+    return;
+  }
+  detail::RandomBytesSlow(out, count);
+}
 
 std::string RandomBytes(std::size_t count) {
   std::string out(count, '\0');
@@ -496,23 +543,17 @@ bool ThreadCipherContextHoldsKey() {
 }
 }  // namespace detail
 
-bool RSAGenerateKeyPair(int bits, std::string& privateKey, std::string& publicKey) {
-  if (bits < 1024 || bits > 16384) return false;
+RsaKeyPair RSAGenerateKeyPair(int bits) {
+  if (bits < 1024 || bits > 16384) Fail("An RSA key pair has 1024 to 16384 bits.");
   PkeyPtr key(EVP_PKEY_Q_keygen(Lib().Context(), nullptr, "RSA", static_cast<std::size_t>(bits)));
-  if (!key) {
-    ERR_clear_error();
-    return false;
+  if (!key) Fail("The RSA key pair could not be generated.");
+  RsaKeyPair pair{PemOf(key.get(), true), PemOf(key.get(), false)};
+  if (pair.privateKey.empty() || pair.publicKey.empty()) {
+    Wipe(pair.privateKey.data(), pair.privateKey.size());
+    Fail("The RSA key pair could not be written as PEM text.");
   }
-  std::string priv = PemOf(key.get(), true);
-  std::string pub = PemOf(key.get(), false);
   ERR_clear_error();
-  if (priv.empty() || pub.empty()) {
-    OPENSSL_cleanse(priv.data(), priv.size());
-    return false;
-  }
-  privateKey = std::move(priv);
-  publicKey = std::move(pub);
-  return true;
+  return pair;
 }
 
 std::string RSAEncrypt(std::string_view data, std::string_view publicKey) {
@@ -552,24 +593,32 @@ std::string RSADecrypt(std::string_view cipher, std::string_view privateKey) {
     if (EVP_PKEY_decrypt(ctx.get(), reinterpret_cast<unsigned char*>(block.data()), &length,
                          reinterpret_cast<const unsigned char*>(cipher.data() + pos),
                          blockSize) != 1) {
-      OPENSSL_cleanse(block.data(), block.size());
-      OPENSSL_cleanse(out.data(), out.size());
+      Wipe(block.data(), block.size());
+      Wipe(out.data(), out.size());
       Fail("RSA decryption failed: wrong private key or damaged cipher text.");
     }
     out.append(block.data(), length);
   }
-  OPENSSL_cleanse(block.data(), block.size());
+  Wipe(block.data(), block.size());
   return out;
+}
+
+void Wipe(void* data, std::size_t size) {
+  OPENSSL_cleanse(data, size);
+}
+
+bool EqualInConstantTime(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
 ScopedRandomSource::ScopedRandomSource(Source source) : previous_(std::move(RandomOverride())) {
   RandomOverride() = std::move(source);
-  detail::gRandomOverridden = static_cast<bool>(RandomOverride());
+  gRandomOverridden = static_cast<bool>(RandomOverride());
 }
 
 ScopedRandomSource::~ScopedRandomSource() {
   RandomOverride() = std::move(previous_);
-  detail::gRandomOverridden = static_cast<bool>(RandomOverride());
+  gRandomOverridden = static_cast<bool>(RandomOverride());
 }
 
 }  // namespace Crypto

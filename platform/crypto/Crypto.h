@@ -1,16 +1,15 @@
 #pragma once
 
-#include <atomic>
 #include <cstddef>
-#include <cstring>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The cryptography service. Every operation either returns its result or raises a
 // RuntimeException whose message a user can act on; OpenSSL's error queue is left
-// empty either way. Byte strings travel as std::string.
+// empty either way. Byte strings travel as std::string. Nothing outside the service
+// names OpenSSL: wiping secrets and comparing them go through here too.
 namespace Crypto {
 
 enum class DigestAlgorithm { SHA256, SHA512, SHA3_256 };
@@ -54,38 +53,11 @@ class Hasher {
 // HMAC with a key of any length, the empty key included. Only SHA-256 and SHA-512.
 std::string Hmac(std::string_view key, std::string_view message, DigestAlgorithm algorithm);
 
-namespace detail {
-// Small random requests are served from a per-thread buffer of secure random
-// bytes refilled in bulk. Every byte is handed out once and zeroed as it goes;
-// the buffer is wiped before each refill and when its thread ends, and a child of
-// fork() starts with an empty one. The fast path is inline so that a 4-byte
-// request costs little more than its share of the bulk draw.
-struct RandomPool {
-  static constexpr std::size_t kSize = 32768;
-  unsigned char buffer[kSize];
-  std::size_t available;
-};
-extern constinit thread_local RandomPool tRandomPool;
-// Set while a ScopedRandomSource lives; any thread may read it.
-extern constinit std::atomic<bool> gRandomOverridden;
-void RandomBytesSlow(unsigned char* out, std::size_t count);
-}  // namespace detail
-
 // Bytes from a cryptographically secure source, fresh on every call.
 std::string RandomBytes(std::size_t count);
-
-inline void RandomBytesInto(unsigned char* out, std::size_t count) {
-  detail::RandomPool& pool = detail::tRandomPool;
-  if (count <= pool.available && !detail::gRandomOverridden.load(std::memory_order_relaxed)) {
-    unsigned char* from = pool.buffer + (detail::RandomPool::kSize - pool.available);
-    std::memcpy(out, from, count);
-    // Plain stores suffice: the buffer outlives this call.
-    std::memset(from, 0, count);
-    pool.available -= count;
-    return;
-  }
-  detail::RandomBytesSlow(out, count);
-}
+// The same into a buffer of the caller's. Small requests are served from a buffer of
+// the thread's, refilled in bulk, without a system call.
+void RandomBytesInto(unsigned char* out, std::size_t count);
 
 // AES-256 with PKCS#7 padding. The key must be 32 bytes; an IV longer than one
 // block is used by its first 16 bytes.
@@ -114,15 +86,14 @@ std::size_t BlowfishEncryptInto(std::string_view key, std::string_view data, Blo
 std::size_t BlowfishDecryptInto(std::string_view key, std::string_view cipher, BlockMode mode,
                                 std::string_view iv, unsigned char* out);
 
-namespace detail {
-// Test seam: whether this thread's cipher context still holds a cipher and its key
-// schedule. Between calls it never does.
-bool ThreadCipherContextHoldsKey();
-}  // namespace detail
-
-// RSA key pair as PEM texts: the private key as PKCS#8, the public key as
-// SubjectPublicKeyInfo. Returns false when no pair could be made.
-bool RSAGenerateKeyPair(int bits, std::string& privateKey, std::string& publicKey);
+// An RSA key pair as PEM texts: the private key as PKCS#8, the public key as
+// SubjectPublicKeyInfo.
+struct RsaKeyPair {
+  std::string privateKey;
+  std::string publicKey;
+};
+// A new pair of 1024 to 16384 bits.
+RsaKeyPair RSAGenerateKeyPair(int bits);
 
 // RSA-OAEP with SHA-256 and MGF1-SHA-256. Data longer than one operation takes is
 // cut into pieces that are encrypted one by one; their blocks are joined. The empty
@@ -130,17 +101,36 @@ bool RSAGenerateKeyPair(int bits, std::string& privateKey, std::string& publicKe
 std::string RSAEncrypt(std::string_view data, std::string_view publicKey);
 std::string RSADecrypt(std::string_view cipher, std::string_view privateKey);
 
-// Test seam: while an instance lives, RandomBytes draws from the given source.
-class ScopedRandomSource {
+// Overwrites size bytes at data with zeros in a way the compiler keeps, for secrets
+// about to go out of use.
+void Wipe(void* data, std::size_t size);
+
+// Whether a and b hold the same bytes. The time taken depends on their lengths
+// only, never on the bytes or on where they differ.
+bool EqualInConstantTime(std::string_view a, std::string_view b);
+
+// Secret material: a zeroed byte buffer of fixed size that wipes itself when it goes.
+// It never grows, so no copy of its bytes is left behind by a reallocation.
+class SecretBytes {
  public:
-  using Source = std::function<void(unsigned char* out, std::size_t count)>;
-  explicit ScopedRandomSource(Source source);
-  ~ScopedRandomSource();
-  ScopedRandomSource(const ScopedRandomSource&) = delete;
-  ScopedRandomSource& operator=(const ScopedRandomSource&) = delete;
+  explicit SecretBytes(std::size_t size) : bytes_(size) {}
+  ~SecretBytes() { Wipe(bytes_.data(), bytes_.size()); }
+  SecretBytes(SecretBytes&&) noexcept = default;
+  SecretBytes(const SecretBytes&) = delete;
+  SecretBytes& operator=(const SecretBytes&) = delete;
+  SecretBytes& operator=(SecretBytes&&) = delete;
+
+  unsigned char* Data() { return bytes_.data(); }
+  const unsigned char* Data() const { return bytes_.data(); }
+  std::size_t Size() const { return bytes_.size(); }
+  std::string_view View() const { return View(0, bytes_.size()); }
+  std::string_view View(std::size_t offset, std::size_t count) const {
+    return std::string_view(reinterpret_cast<const char*>(bytes_.data()), bytes_.size())
+        .substr(offset, count);
+  }
 
  private:
-  Source previous_;
+  std::vector<unsigned char> bytes_;
 };
 
 }  // namespace Crypto

@@ -44,6 +44,8 @@ const IncludeRule kIncludeRules[] = {
      "string_encryption includes no Qt header"},
     {"string_encryption/", R"(^(app|windows)/.*)", Reach::Direct,
      "string_encryption includes nothing of app/ or windows/"},
+    {"string_encryption/", R"(^openssl/.*)", Reach::ThroughProjectHeaders,
+     "string_encryption includes no OpenSSL header: platform/crypto wraps it"},
     {"platform/", R"(^(string_encryption|app|windows)/.*)", Reach::Direct,
      "platform includes nothing of string_encryption/, app/ or windows/"},
 };
@@ -272,8 +274,7 @@ TEST_F(LayerChecks, FindEachWrongIncludeDirectOrThroughAHeader) {
   Write("platform/framework/Louder.h", "#pragma once\n#include \"platform/framework/Loud.h\"\n");
   Write("platform/base64/Base64.cpp", "#include <vector>\n#include \"app/App.h\"\n");
   Write("platform/crypto/Crypto.cpp", "#  include <windows/winX.h>\n");
-  Write("string_encryption/Ok.cpp",
-        "#include \"platform/framework/Quiet.h\"\n#include <openssl/evp.h>\n");
+  Write("string_encryption/Ok.cpp", "#include \"platform/framework/Quiet.h\"\n#include <vector>\n");
   Write("string_encryption/A.cpp", "#include \"platform/framework/Louder.h\"\n");
   Write("string_encryption/B.cpp", "// two\n#include <QtCore/qglobal.h>\n");
   Write("string_encryption/C.cpp", "\n\n#include \"../app/App.h\"\n");
@@ -289,6 +290,23 @@ TEST_F(LayerChecks, FindEachWrongIncludeDirectOrThroughAHeader) {
   EXPECT_EQ(violations[0].message,
             "includes <QString> through platform/framework/Loud.h:2: string_encryption includes "
             "no Qt header");
+}
+
+TEST_F(LayerChecks, KeepOpensslBehindTheCryptoService) {
+  Write("platform/crypto/Crypto.h", "#pragma once\n#include <string>\n");
+  Write("platform/crypto/Crypto.cpp", "#include <openssl/evp.h>\n");
+  Write("platform/crypto/Leaky.h", "#pragma once\n#include <openssl/crypto.h>\n");
+  Write("string_encryption/Ok.cpp", "#include \"platform/crypto/Crypto.h\"\n");
+  Write("string_encryption/A.cpp", "#include <openssl/crypto.h>\n");
+  Write("string_encryption/B.cpp", "\n#include \"platform/crypto/Leaky.h\"\n");
+
+  const auto violations = CheckIncludes(SourceTree(root_));
+  EXPECT_EQ(Where(violations),
+            (std::vector<std::string>{"string_encryption/A.cpp:1", "string_encryption/B.cpp:2"}));
+  ASSERT_EQ(violations.size(), 2u);
+  EXPECT_EQ(violations[1].message,
+            "includes <openssl/crypto.h> through platform/crypto/Leaky.h:2: string_encryption "
+            "includes no OpenSSL header: platform/crypto wraps it");
 }
 
 TEST_F(LayerChecks, FindTheProgramsNamesInTheFramework) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/crypto/Crypto.h"
+#include "platform/crypto/CryptoTesting.h"
 #include "platform/framework/Exceptions.h"
 #include "support/TestData.h"
 
@@ -322,7 +323,9 @@ TEST(CipherContext, HoldsNoKeyAfterAnyCall) {
 class Rsa : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    ASSERT_TRUE(Crypto::RSAGenerateKeyPair(2048, privateKey_, publicKey_));
+    Crypto::RsaKeyPair pair = Crypto::RSAGenerateKeyPair(2048);
+    privateKey_ = std::move(pair.privateKey);
+    publicKey_ = std::move(pair.publicKey);
   }
   static std::string privateKey_, publicKey_;
 };
@@ -332,9 +335,7 @@ std::string Rsa::publicKey_;
 TEST_F(Rsa, KeyTextsArePemPkcs8AndSubjectPublicKeyInfo) {
   EXPECT_EQ(privateKey_.rfind("-----BEGIN PRIVATE KEY-----\n", 0), 0u);
   EXPECT_EQ(publicKey_.rfind("-----BEGIN PUBLIC KEY-----\n", 0), 0u);
-  std::string otherPrivate, otherPublic;
-  ASSERT_TRUE(Crypto::RSAGenerateKeyPair(2048, otherPrivate, otherPublic));
-  EXPECT_NE(otherPublic, publicKey_);
+  EXPECT_NE(Crypto::RSAGenerateKeyPair(2048).publicKey, publicKey_);
 }
 
 TEST_F(Rsa, RoundTripsEveryLengthAcrossPieceBoundaries) {
@@ -349,8 +350,7 @@ TEST_F(Rsa, RoundTripsEveryLengthAcrossPieceBoundaries) {
 
 TEST_F(Rsa, RefusesWrongKeysAndDamagedCipherTextsClearly) {
   const std::string c = Crypto::RSAEncrypt("secret", publicKey_);
-  std::string otherPrivate, otherPublic;
-  ASSERT_TRUE(Crypto::RSAGenerateKeyPair(2048, otherPrivate, otherPublic));
+  const std::string otherPrivate = Crypto::RSAGenerateKeyPair(2048).privateKey;
   auto message = [](auto&& f) -> std::string {
     try {
       f();
@@ -393,6 +393,41 @@ TEST(RsaWycheproof, DecryptsTheOaepSha256Vectors) {
   EXPECT_EQ(checked, 37);
 }
 
+// A bit length the service does not make raises, like every other failure, and
+// leaves OpenSSL's error queue empty.
+TEST(RsaKeyPair, RefusesBitLengthsOutside1024To16384) {
+  ERR_clear_error();
+  for (const int bits : {-2048, 0, 512, 1023, 16385}) {
+    try {
+      Crypto::RSAGenerateKeyPair(bits);
+      ADD_FAILURE() << bits << " bits made a pair";
+    } catch (const RuntimeException& e) {
+      EXPECT_STREQ(e.what(), "An RSA key pair has 1024 to 16384 bits.") << bits;
+    }
+    EXPECT_EQ(ERR_peek_error(), 0ul) << bits;
+  }
+  EXPECT_EQ(Crypto::RSAGenerateKeyPair(1024).privateKey.rfind("-----BEGIN PRIVATE KEY-----\n", 0),
+            0u);
+}
+
+TEST(Secrets, EqualInConstantTimeComparesEveryByteAndTheLength) {
+  const struct {
+    std::string a, b;
+    bool equal;
+  } cases[] = {
+      {"", "", true},
+      {"tag bytes", "tag bytes", true},
+      {std::string("a\0b", 3), std::string("a\0b", 3), true},
+      {"Xag bytes", "tag bytes", false},
+      {"tag byteX", "tag bytes", false},
+      {std::string("a\0b", 3), std::string("a\0c", 3), false},
+      {"tag", "tag bytes", false},
+      {"tag bytes", "", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Crypto::EqualInConstantTime(c.a, c.b), c.equal) << c.a << " / " << c.b;
+}
+
 // The openssl command line, when present, reads the key texts and decrypts the
 // cipher text made here.
 TEST_F(Rsa, OpensslCommandLineReadsKeysAndCipherText) {
@@ -431,8 +466,7 @@ TEST_F(Rsa, OpensslCommandLineReadsKeysAndCipherText) {
 // found it, so that no failure shows up in a later call.
 TEST(Errors, OneFailureLeavesNothingInOpensslsQueue) {
   const std::string key(32, 'k'), iv(16, 'i');
-  std::string privateKey, publicKey;
-  ASSERT_TRUE(Crypto::RSAGenerateKeyPair(2048, privateKey, publicKey));
+  const std::string privateKey = Crypto::RSAGenerateKeyPair(2048).privateKey;
   const struct {
     const char* what;
     std::function<void()> call;

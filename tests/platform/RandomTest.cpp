@@ -16,6 +16,7 @@
 #endif
 
 #include "platform/crypto/Crypto.h"
+#include "platform/crypto/CryptoTesting.h"
 #include "platform/random/SharedRandom.h"
 
 namespace {
@@ -37,6 +38,27 @@ TEST(RandomBytes, SmallDrawsAcrossRefillsNeverRepeatABlock) {
   std::set<std::string> pairs;
   for (int i = 0; i < 10000; ++i)
     EXPECT_TRUE(pairs.insert(Crypto::RandomBytes(4) + Crypto::RandomBytes(4)).second);
+}
+
+// Requests of every small size, served from the buffer across several refills: no byte
+// position of any size comes out zero much more often than 1 in 256, which it would
+// if a request were handed bytes already zeroed (its own or an earlier request's).
+TEST(RandomBytes, DrawsOfEverySmallSizeGiveNoZeroedBytes) {
+  constexpr std::size_t kLargest = 40;
+  constexpr int kDraws = 256;
+  unsigned char out[kLargest];
+  std::vector<std::vector<int>> zeros(kLargest + 1, std::vector<int>(kLargest, 0));
+  for (int round = 0; round < kDraws; ++round) {
+    for (std::size_t size = 1; size <= kLargest; ++size) {
+      Crypto::RandomBytesInto(out, size);
+      for (std::size_t at = 0; at < size; ++at) zeros[size][at] += out[at] == 0;
+    }
+  }
+  for (std::size_t size = 1; size <= kLargest; ++size) {
+    for (std::size_t at = 0; at < size; ++at) {
+      EXPECT_LT(zeros[size][at], 16) << "byte " << at << " of " << size << "-byte draws";
+    }
+  }
 }
 
 TEST(RandomBytes, ScopedSourceReplacesTheSourceAndRestoresIt) {

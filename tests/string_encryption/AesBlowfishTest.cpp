@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/crypto/Crypto.h"
+#include "platform/crypto/CryptoTesting.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/random/SharedRandom.h"
 #include "string_encryption/StringEncryption.h"

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "platform/crypto/Crypto.h"
 #include "support/AuthenticatedSchemes.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/crypto/Crypto.h"
+#include "platform/crypto/CryptoTesting.h"
 #include "platform/framework/Exceptions.h"
 #include "string_encryption/FixedModulo.h"
 #include "string_encryption/StringEncryption.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/crypto/Crypto.h"
+#include "platform/crypto/CryptoTesting.h"
 #include "platform/framework/Exceptions.h"
 #include "string_encryption/StringEncryption.h"
 
