@@ -4,19 +4,11 @@
 #include <string>
 #include <string_view>
 
-#include "platform/crypto/Crypto.h"
-
 // The buffers of a cipher-text envelope. Every layout's length is known before the
 // work starts, so a call sizes its one large buffer once and works inside it: the
 // envelope's bytes are laid out where its Base64 text will stand and encoded in
 // place; a decoded envelope is decrypted in place and becomes the result.
 namespace StringEncryption::Envelope {
-
-// The length of CBC output with PKCS#7 padding for size bytes: always one block more
-// than the whole blocks of the input.
-inline std::size_t PaddedSize(std::size_t size, std::size_t blockSize) {
-  return (size / blockSize + 1) * blockSize;
-}
 
 // An envelope of a known number of bytes, written into the buffer of its own Base64
 // text. Bytes() stays valid until Finish, which encodes them in place in envelope

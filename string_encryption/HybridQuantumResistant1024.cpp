@@ -39,8 +39,8 @@ struct Keys {
 std::string EncryptHybridQuantumResistant1024(std::string_view text, std::string_view key) {
   RequireKeyLength(key, kMinimumKeyBytes, kKeyMessage);
   const Keys keys(key);
-  const std::size_t innerSize = Envelope::PaddedSize(text.size(), Crypto::kAesBlockSize);
-  const std::size_t outerSize = Envelope::PaddedSize(innerSize, Crypto::kAesBlockSize);
+  const std::size_t innerSize = Crypto::CbcPaddedSize(text.size(), Crypto::kAesBlockSize);
+  const std::size_t outerSize = Crypto::CbcPaddedSize(innerSize, Crypto::kAesBlockSize);
   Envelope::EncodedText envelope(kIvSize + outerSize + kTagSize);
   unsigned char* bytes = envelope.Bytes();
   Crypto::RandomBytesInto(bytes, kIvSize);

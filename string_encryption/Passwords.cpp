@@ -58,14 +58,17 @@ std::int64_t GenerateSecureRandomInteger(std::int64_t lowerBound, std::int64_t u
   return static_cast<std::int64_t>(lower + offset);
 }
 
+std::string PasswordTooLongMessage(std::string_view asked) {
+  return "A password can have at most " + std::to_string(kMaxPasswordLength) + " characters; " +
+         std::string(asked) + " were asked for.";
+}
+
 std::string GenerateSecurePassword(std::int64_t length, bool includeUppercase,
                                    bool includeLowercase, bool includeNumbers,
                                    bool includeSpecial) {
   if (length <= 0) return {};
   if (length > kMaxPasswordLength) {
-    throw InvalidArgumentException("A password can have at most " +
-                                   std::to_string(kMaxPasswordLength) + " characters; " +
-                                   std::to_string(length) + " were asked for.");
+    throw InvalidArgumentException(PasswordTooLongMessage(std::to_string(length)));
   }
   std::string pool;
   if (includeLowercase) pool += kLowercase;

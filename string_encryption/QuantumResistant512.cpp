@@ -36,7 +36,7 @@ std::string_view MacKey(const SecretBytes& stretched) {
 
 std::string EncryptQuantumResistant512(std::string_view text, std::string_view key) {
   RequireKeyLength(key, kMinimumKeyBytes, kKeyMessage);
-  const std::size_t cipherSize = Envelope::PaddedSize(text.size(), Crypto::kAesBlockSize);
+  const std::size_t cipherSize = Crypto::CbcPaddedSize(text.size(), Crypto::kAesBlockSize);
   Envelope::EncodedText envelope(kCipherOffset + cipherSize + kTagSize);
   unsigned char* bytes = envelope.Bytes();
   Crypto::RandomBytesInto(bytes, kSaltSize);

@@ -24,6 +24,8 @@ inline constexpr const char* kPublicKeyEntry = "Public";
 
 // The longest password GenerateSecurePassword makes.
 inline constexpr std::int64_t kMaxPasswordLength = 1'000'000;
+// The refusal of a longer password, naming the length asked for as it was written.
+std::string PasswordTooLongMessage(std::string_view asked);
 
 std::string EncodeBase64String(std::string_view text, std::int64_t lineWidth);
 std::string DecodeBase64String(std::string_view text);

@@ -59,7 +59,7 @@ void ApplyMask(char* bytes, std::size_t size, std::string_view cipherKey, std::s
 std::string EncryptTwofish(std::string_view text, std::string_view key) {
   RequireKeyLength(key, kMinimumKeyBytes, kKeyMessage);
   const Keys keys(key);
-  const std::size_t cipherSize = Envelope::PaddedSize(text.size(), Crypto::kAesBlockSize);
+  const std::size_t cipherSize = Crypto::CbcPaddedSize(text.size(), Crypto::kAesBlockSize);
   Envelope::EncodedText envelope(kMaskedOffset + cipherSize + kTagSize);
   unsigned char* bytes = envelope.Bytes();
   // The IV is drawn first and the salt second, but the salt is stored first.

@@ -129,9 +129,7 @@ void winSecurePassword::btnGenerate_Pressed() {
   const std::optional<std::int64_t> length = DecimalToInt64(typed);
   if (!length) {
     // Refused as the library refuses any length too long, with the number as typed.
-    throw InvalidArgumentException(
-        "A password can have at most " + std::to_string(StringEncryption::kMaxPasswordLength) +
-        " characters; " + std::string(LeadingNumber(typed)) + " were asked for.");
+    throw InvalidArgumentException(StringEncryption::PasswordTooLongMessage(LeadingNumber(typed)));
   }
   const bool includeUppercase = ckbIncludeUppercase()->Value();
   const bool includeLowercase = ckbIncludeLowercase()->Value();

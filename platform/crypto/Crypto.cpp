@@ -196,7 +196,7 @@ std::size_t RunCipher(const EVP_CIPHER* cipher, std::string_view key, std::strin
                        inLength) != 1 ||
       EVP_CipherFinal_ex(ctx, out + written, &last) != 1) {
     const auto block = static_cast<std::size_t>(EVP_CIPHER_get_block_size(cipher));
-    Wipe(out, encrypt ? (input.size() / block + 1) * block : input.size());
+    Wipe(out, encrypt ? CbcPaddedSize(input.size(), block) : input.size());
     if (encrypt) Fail(std::string(name) + " encryption failed.");
     Fail(std::string(name) + " decryption failed: wrong key or damaged cipher text.");
   }

@@ -73,10 +73,16 @@ std::string BlowfishEncrypt(std::string_view key, std::string_view data, BlockMo
 std::string BlowfishDecrypt(std::string_view key, std::string_view cipher, BlockMode mode,
                             std::string_view iv);
 
+// The length of CBC output with PKCS#7 padding for size bytes: always one block more
+// than the whole blocks of the input.
+constexpr std::size_t CbcPaddedSize(std::size_t size, std::size_t blockSize) {
+  return (size / blockSize + 1) * blockSize;
+}
+
 // The same ciphers into a buffer of the caller's, either apart from the input or the
-// input itself (never shifted against it). For encryption it holds the padded length
-// (the input's whole blocks and one more), for decryption the input's length. They
-// return the number of bytes written; on failure those bytes of the buffer are wiped.
+// input itself (never shifted against it). For encryption it holds CbcPaddedSize of the
+// input, for decryption the input's length. They return the number of bytes written;
+// on failure those bytes of the buffer are wiped.
 std::size_t AESEncryptInto(std::string_view key, std::string_view data, BlockMode mode,
                            std::string_view iv, unsigned char* out);
 std::size_t AESDecryptInto(std::string_view key, std::string_view cipher, BlockMode mode,
