@@ -18,27 +18,27 @@ constexpr const char* kNoPrivateKeyMessage =
     "Error: There is no private key. There must be a private key at least to decode.";
 
 // A press clears its output area first. When it ends without a result (an error on
-// its way to the report, or a refusal), the area gets back what it held, so that
-// bad input never costs the user the text that stood there.
+// its way to the report, or a refusal), the area gets back what it held, undo
+// history included, so that bad input never costs the user the text that stood there.
 class KeptText {
  public:
-  // The text moves out of the area, so that a large one is not held twice.
-  explicit KeptText(Framework::TextArea* area) : area_(area), text_(area->TakeText()) {}
+  // What the area holds is put aside, not copied, so that a large text is not held
+  // twice.
+  explicit KeptText(Framework::TextArea* area) : area_(area) { area->Stash(); }
   ~KeptText() {
-    if (area_ != nullptr) area_->SetText(std::move(text_));
+    if (area_ != nullptr) area_->RestoreStashed();
   }
   KeptText(const KeptText&) = delete;
   KeptText& operator=(const KeptText&) = delete;
 
   // The press ended as it should: the area keeps what it shows now.
   void Drop() {
+    area_->DropStashed();
     area_ = nullptr;
-    std::string().swap(text_);
   }
 
  private:
   Framework::TextArea* area_;
-  std::string text_;
 };
 
 }  // namespace

@@ -2,10 +2,10 @@
 
 #include <QApplication>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 
 #include "platform/framework/Handlers.h"
 #include "platform/framework/Text.h"
+#include "platform/framework/TextArea.h"
 
 namespace Framework {
 namespace {
@@ -53,7 +53,7 @@ QFont SystemFont(int size, bool bold, bool underline) {
 }
 
 void SetTabStop(QWidget* control, bool tabStop) {
-  const bool takesText = dynamic_cast<QPlainTextEdit*>(control) != nullptr ||
+  const bool takesText = dynamic_cast<TextArea*>(control) != nullptr ||
                          dynamic_cast<QLineEdit*>(control) != nullptr;
   if (tabStop) {
     control->setFocusPolicy(Qt::StrongFocus);

@@ -6,12 +6,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QTextDocument>
 #include <optional>
 
 #include "platform/framework/Lifecycle.h"
 #include "platform/framework/Text.h"
+#include "platform/framework/TextArea.h"
 #include "platform/framework/Window.h"
 
 namespace Framework {
@@ -35,7 +35,7 @@ bool ClipboardHasText() {
 }
 
 bool CanRun(EditCommand command, const QWidget* focus) {
-  if (const auto* area = dynamic_cast<const QPlainTextEdit*>(focus)) {
+  if (const auto* area = dynamic_cast<const TextArea*>(focus)) {
     const bool editable = !area->isReadOnly();
     const bool selection = area->textCursor().hasSelection();
     switch (command) {
@@ -77,7 +77,7 @@ bool CanRun(EditCommand command, const QWidget* focus) {
 
 void Run(EditCommand command, QWidget* focus) {
   if (!CanRun(command, focus)) return;
-  if (auto* area = dynamic_cast<QPlainTextEdit*>(focus)) {
+  if (auto* area = dynamic_cast<TextArea*>(focus)) {
     switch (command) {
       case EditCommand::Undo:
         area->undo();

@@ -1,15 +1,23 @@
 #include "platform/framework/TextArea.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QClipboard>
+#include <QDrag>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextLayout>
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -22,50 +30,18 @@
 namespace Framework {
 namespace {
 
-// Block format property of a block that continues the line of the block before
-// it. A format, unlike a block's user state, comes back with the block when an edit
-// that removed it is undone.
-constexpr int kContinuesLine = QTextFormat::UserProperty + 1;
-
-// Character format property that tells what a line separator in a block stands
-// for. Without it, it is a display break, which the display put between two display
-// lines; a line break of the text stands in a block the same way. Laying out a block
-// of many lines costs the toolkit about what one block does, and far less memory
-// than a block for each.
-constexpr int kSeparatorKind = QTextFormat::UserProperty + 2;
-enum SeparatorKind { kDisplayBreak = 0, kLineBreak = 1, kTextLineSeparator = 2 };
-
-// Characters a block takes before lines and display lines go on in a new block:
-// enough that blocks are few, few enough that a keystroke lays its block out again
-// in well under a millisecond.
-constexpr qsizetype kBlockLength = 1536;
-
-bool Continues(const QTextBlock& block) {
-  return block.blockFormat().boolProperty(kContinuesLine);
-}
-
-// Whether the character at a position is a display break: a line separator that
-// stands for nothing of the text, or the end of a block that the next block
-// continues.
-bool IsDisplayBreak(const QTextDocument* document, int position) {
-  if (position < 0 || position >= document->characterCount() - 1) return false;
-  const QChar c = document->characterAt(position);
-  if (c == QChar::ParagraphSeparator) return Continues(document->findBlock(position + 1));
-  if (c != QChar::LineSeparator) return false;
-  QTextCursor after(document->findBlock(position));
-  after.setPosition(position + 1);  // its format is that of the character before it
-  return after.charFormat().intProperty(kSeparatorKind) == kDisplayBreak;
-}
-
-bool IsLineBreak(QChar c) {
-  return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
-}
+// Space between the area's edge and its text, as the toolkit's plain text area keeps.
+constexpr int kMargin = 4;
+constexpr int kCursorWidth = 1;
 
 // A replaced text at least this long hands its memory back to the system.
 constexpr int kLargeText = 1 << 20;
 
 // Bytes of a value converted for the document at a time.
 constexpr std::size_t kPiece = 1 << 20;
+
+// Characters of a line fetched at a time to cut it into display lines.
+constexpr int kCutWindow = 16 * 1024;
 
 void ReleaseFreedMemory() {
 #if defined(__GLIBC__)
@@ -75,254 +51,31 @@ void ReleaseFreedMemory() {
 #endif
 }
 
-// Advance widths of characters in one font, rounded up so that their sum is never
-// less than the width the toolkit lays the characters out in.
-class CharacterWidths {
+// The document is laid out by the area, a display line at a time. A layout that does
+// nothing keeps the document from laying out a whole line behind the area's back,
+// which is what costs seconds on a long one.
+class NoLayout : public QAbstractTextDocumentLayout {
  public:
-  CharacterWidths(const QFont& font, qreal tabWidth) : metrics_(font), tab_(tabWidth) {
-    latin1_.fill(-1);
-  }
+  explicit NoLayout(QTextDocument* document) : QAbstractTextDocumentLayout(document) {}
+  void draw(QPainter*, const PaintContext&) override {}
+  int hitTest(const QPointF&, Qt::HitTestAccuracy) const override { return -1; }
+  int pageCount() const override { return 1; }
+  QSizeF documentSize() const override { return {}; }
+  QRectF frameBoundingRect(QTextFrame*) const override { return {}; }
+  QRectF blockBoundingRect(const QTextBlock&) const override { return {}; }
 
-  qreal Of(QStringView text, qsizetype at, qsizetype length) {
-    const QChar c = text[at];
-    if (c == u'\t') return tab_;
-    if (length == 1 && c.unicode() < latin1_.size()) {
-      qreal& width = latin1_[c.unicode()];
-      if (width < 0) width = std::ceil(metrics_.horizontalAdvance(c));
-      return width;
-    }
-    const char32_t key = length == 2 ? QChar::surrogateToUcs4(c, text[at + 1]) : c.unicode();
-    auto found = others_.find(key);
-    if (found == others_.end()) {
-      found = others_.insert(
-          key, std::ceil(metrics_.horizontalAdvance(text.mid(at, length).toString())));
-    }
-    return *found;
-  }
-
- private:
-  QFontMetricsF metrics_;
-  qreal tab_;
-  std::array<qreal, 256> latin1_;
-  QHash<char32_t, qreal> others_;
+ protected:
+  void documentChanged(int, int, int) override {}
 };
 
-// Writes the display of a text into the document at a cursor: display breaks and
-// line breaks as line separators, and every so many characters a new block, marked
-// as continuing the line where it starts at a display break. Text goes in in
-// chunks, so that neither a second copy of a large text nor a call per line is
-// needed.
-class DisplayWriter {
- public:
-  explicit DisplayWriter(QTextCursor& cursor)
-      : cursor_(cursor),
-        inContinuation_(Continues(cursor.block())),
-        inBlock_(cursor.block().length() - 1) {
-    lineFormat_ = cursor.blockFormat();
-    lineFormat_.clearProperty(kContinuesLine);
-    continuationFormat_ = lineFormat_;
-    continuationFormat_.setProperty(kContinuesLine, true);
-    // Text typed after a line separator takes on its format.
-    QTextCharFormat format = cursor.charFormat();
-    format.clearProperty(kSeparatorKind);
-    for (const int kind : {kDisplayBreak, kLineBreak, kTextLineSeparator}) {
-      if (kind != kDisplayBreak) format.setProperty(kSeparatorKind, kind);
-      formats_[kind] = format;
-    }
-  }
-  ~DisplayWriter() { Flush(); }
-  DisplayWriter(const DisplayWriter&) = delete;
-  DisplayWriter& operator=(const DisplayWriter&) = delete;
+QTextDocument* NewDocument(QObject* parent) {
+  auto* document = new QTextDocument(parent);
+  document->setDocumentLayout(new NoLayout(document));
+  document->setUndoRedoEnabled(true);
+  return document;
+}
 
-  void Text(QStringView text) {
-    pending_.append(text);
-    inBlock_ += text.size();
-    if (pending_.size() >= kChunk) Flush();
-  }
-
-  void DisplayBreak() {
-    if (inBlock_ < kBlockLength) {
-      Separator(kDisplayBreak);
-      return;
-    }
-    inBlock_ = 0;
-    if (inContinuation_) {
-      // Blocks that the cursor's block splits off keep its format.
-      pending_.append(QChar::ParagraphSeparator);
-      return;
-    }
-    Flush();
-    cursor_.insertBlock(continuationFormat_);
-    inContinuation_ = true;
-  }
-
-  // A line break of the text; the last one of a text always ends a block.
-  void LineBreak(bool last) {
-    if (!last && inBlock_ < kBlockLength) {
-      Separator(kLineBreak);
-      return;
-    }
-    Flush();
-    cursor_.insertBlock(lineFormat_);
-    inContinuation_ = false;
-    inBlock_ = 0;
-  }
-
-  // A line separator of the text itself.
-  void LineSeparator() {
-    Flush();
-    cursor_.insertText(QString(QChar::LineSeparator), formats_[kTextLineSeparator]);
-    ++inBlock_;
-  }
-
- private:
-  static constexpr qsizetype kChunk = 1 << 20;
-
-  // Pending text goes in with the format of the separators in it; the format of
-  // the other characters tells nothing.
-  void Separator(SeparatorKind kind) {
-    if (kind != pendingKind_) {
-      if (pendingHasSeparator_) Flush();
-      pendingKind_ = kind;
-    }
-    pending_.append(QChar::LineSeparator);
-    pendingHasSeparator_ = true;
-    ++inBlock_;
-  }
-
-  void Flush() {
-    if (pending_.isEmpty()) return;
-    // The document would take these for frame boundaries.
-    pending_.replace(QChar(0xFDD0), QChar::ReplacementCharacter);
-    pending_.replace(QChar(0xFDD1), QChar::ReplacementCharacter);
-    cursor_.insertText(pending_, formats_[pendingKind_]);
-    pending_.resize(0);  // keeps its capacity for the next chunk
-    pendingHasSeparator_ = false;
-  }
-
-  QTextCursor& cursor_;
-  bool inContinuation_;
-  qsizetype inBlock_;  // characters in the block being written
-  QTextBlockFormat lineFormat_;
-  QTextBlockFormat continuationFormat_;
-  std::array<QTextCharFormat, 3> formats_;
-  QString pending_;
-  SeparatorKind pendingKind_ = kDisplayBreak;
-  bool pendingHasSeparator_ = false;
-};
-
-// Cuts a text into what the document shows: its lines, long lines cut into display
-// lines of at most a given width (none when it is 0). The text may come in pieces,
-// split anywhere but inside a surrogate pair, so that a large text is never held
-// whole in the document's encoding beside the document.
-class DisplayCutter {
- public:
-  DisplayCutter(qreal lineWidth, CharacterWidths& widths, DisplayWriter& writer)
-      : lineWidth_(lineWidth), widths_(widths), writer_(writer) {}
-
-  void Feed(QStringView piece) {
-    if (piece.isEmpty()) return;
-    if (carry_.isEmpty()) {
-      Write(piece, false);
-    } else {
-      carry_.append(piece);
-      const QString text = std::move(carry_);
-      carry_ = QString();
-      Write(text, false);
-    }
-  }
-
-  void Finish() {
-    const QString text = std::move(carry_);
-    carry_ = QString();
-    Write(text, true);
-  }
-
-  // Whether a line was long.
-  bool HasLongLine() const { return hasLongLine_; }
-
- private:
-  void Write(QStringView text, bool last) {
-    const qsizetype size = text.size();
-    qsizetype at = 0;
-    for (;;) {
-      qsizetype end = at;
-      while (end < size && !IsLineBreak(text[end])) ++end;
-      const QStringView line = text.mid(at, end - at);
-      const bool longLine = inLongLine_ || line.size() > TextArea::kLongLine;
-      hasLongLine_ = hasLongLine_ || longLine;
-      qsizetype written = 0;
-      if (longLine && lineWidth_ > 0) written = WriteDisplayLines(line);
-      if (end == size && !last) {
-        // The rest of the line comes with the next piece.
-        inLongLine_ = longLine;
-        if (longLine && lineWidth_ <= 0) {
-          writer_.Text(line);
-        } else {
-          carry_ = line.mid(written).toString();
-        }
-        return;
-      }
-      writer_.Text(line.mid(written));
-      inLongLine_ = false;
-      if (end == size) return;
-      const QChar lineBreak = text[end];
-      if (end + 1 == size && !last) {
-        // A CR LF may be split between pieces, and the last line break of the text
-        // is written otherwise.
-        carry_ = QString(lineBreak);
-        return;
-      }
-      if (lineBreak == QChar::LineSeparator) {
-        writer_.LineSeparator();
-      } else {
-        if (lineBreak == u'\r' && end + 1 < size && text[end + 1] == u'\n') ++end;
-        writer_.LineBreak(last && end + 1 == size);
-      }
-      at = end + 1;
-    }
-  }
-
-  // Writes the display lines that a long line fills, each followed by a display
-  // break, and tells where the rest of it starts.
-  qsizetype WriteDisplayLines(QStringView line) {
-    const qsizetype to = line.size();
-    qsizetype start = 0;
-    qreal width = 0;
-    qsizetype afterSpace = -1;  // where a cut after the last space would fall
-    qreal widthAfterSpace = 0;
-    for (qsizetype at = 0; at < to;) {
-      const qsizetype length =
-          line[at].isHighSurrogate() && at + 1 < to && line[at + 1].isLowSurrogate() ? 2 : 1;
-      const qreal advance = widths_.Of(line, at, length);
-      if (width + advance > lineWidth_ && at > start) {
-        const bool atSpace = afterSpace > start;
-        const qsizetype cut = atSpace ? afterSpace : at;
-        writer_.Text(line.mid(start, cut - start));
-        writer_.DisplayBreak();
-        width = atSpace ? width - widthAfterSpace : 0;
-        start = cut;
-        afterSpace = -1;
-      }
-      width += advance;
-      if (line[at] == u' ' || line[at] == u'\t') {
-        afterSpace = at + 1;
-        widthAfterSpace = width;
-      }
-      at += length;
-    }
-    return start;
-  }
-
-  qreal lineWidth_;
-  CharacterWidths& widths_;
-  DisplayWriter& writer_;
-  QString carry_;  // the start of a line not yet written
-  bool inLongLine_ = false;
-  bool hasLongLine_ = false;
-};
-
-// Whether the document gives back this text from what it shows: LF line breaks and
+// Whether the document gives back this text from what it holds: LF line breaks and
 // nothing that the document changes or that reads back otherwise.
 bool DocumentKeepsExactly(QStringView text) {
   for (qsizetype at = 0; at < text.size(); ++at) {
@@ -339,89 +92,422 @@ bool DocumentKeepsExactly(QStringView text) {
   return true;
 }
 
-// Calls append with the text of a block between two of its positions: "\n" for a
-// line break, nothing for a display break.
-template <class Append>
-void ForEachPieceOfBlock(const QTextBlock& block, int start, int end, Append& append) {
-  const QString text = block.text();
-  const QStringView part = QStringView(text).mid(start, end - start);
-  if (!part.contains(QChar::LineSeparator)) {
-    append(part);
-    return;
+char32_t CodePointAt(QStringView text, qsizetype at, qsizetype* length) {
+  const QChar c = text[at];
+  if (c.isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate()) {
+    *length = 2;
+    return QChar::surrogateToUcs4(c, text[at + 1]);
   }
-  for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
-    const QTextFragment fragment = it.fragment();
-    const int from = std::max(fragment.position() - block.position(), start);
-    const int to = std::min(fragment.position() - block.position() + fragment.length(), end);
-    if (to <= from) continue;
-    const QStringView piece = QStringView(text).mid(from, to - from);
-    const int kind = fragment.charFormat().intProperty(kSeparatorKind);
-    if (kind == kTextLineSeparator) {
-      append(piece);
-      continue;
-    }
-    qsizetype at = 0;
-    for (qsizetype found; (found = piece.indexOf(QChar::LineSeparator, at)) >= 0; at = found + 1) {
-      if (found > at) append(piece.mid(at, found - at));
-      if (kind == kLineBreak) append(QStringView(u"\n"));
-    }
-    if (at < piece.size()) append(piece.mid(at));
-  }
+  *length = 1;
+  return c.unicode();
 }
 
-// Calls append with the document's text between two positions, piece by piece: the
-// text of each block and "\n" for each line break, none for a display break.
+// Whether a code point joins the character before it on screen.
+bool Extends(char32_t c) {
+  if (c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0x1F3FB && c <= 0x1F3FF) ||
+      (c >= 0xE0020 && c <= 0xE007F) || (c >= 0xE0100 && c <= 0xE01EF))
+    return true;
+  const QChar::Category category = QChar::category(c);
+  return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining ||
+         category == QChar::Mark_Enclosing;
+}
+
+bool IsRegionalIndicator(char32_t c) {
+  return c >= 0x1F1E6 && c <= 0x1F1FF;
+}
+
+// The length of the character that starts at a position, as the eye sees one: a
+// base with its marks, an emoji with its modifier or joined emoji, a flag. A display
+// line is never cut inside one.
+qsizetype ClusterLength(QStringView text, qsizetype at) {
+  if (text[at].unicode() < 0x300 && (at + 1 == text.size() || text[at + 1].unicode() < 0x300))
+    return 1;
+  qsizetype length;
+  const char32_t first = CodePointAt(text, at, &length);
+  qsizetype end = at + length;
+  bool afterJoiner = false;
+  bool pairedFlag = false;
+  while (end < text.size()) {
+    const char32_t next = CodePointAt(text, end, &length);
+    const bool flag = IsRegionalIndicator(first) && IsRegionalIndicator(next) && !pairedFlag;
+    if (!afterJoiner && !flag && !Extends(next)) break;
+    pairedFlag = pairedFlag || flag;
+    afterJoiner = next == 0x200D;
+    end += length;
+  }
+  return end - at;
+}
+
+bool IsBlank(QChar c) {
+  if (c.unicode() < 0x80) return c == u' ' || c == u'\t';
+  return c == QChar::Nbsp || c.category() == QChar::Separator_Space;
+}
+
+// Advance widths of characters in one font, rounded up so that their sum is never
+// less than the width the toolkit lays the characters out in.
+class CharacterWidths {
+ public:
+  CharacterWidths(const QFont& font, qreal tabWidth) : metrics_(font), tab_(tabWidth) {
+    latin1_.fill(-1);
+  }
+
+  qreal Tab(qreal x) const { return tab_ > 0 ? tab_ - std::fmod(x, tab_) : 0; }
+
+  qreal Of(QStringView cluster) {
+    const QChar c = cluster[0];
+    if (cluster.size() == 1 && c.unicode() < latin1_.size()) {
+      qreal& width = latin1_[c.unicode()];
+      if (width < 0) width = std::ceil(metrics_.horizontalAdvance(c));
+      return width;
+    }
+    const QString key = cluster.toString();
+    auto found = others_.find(key);
+    if (found == others_.end()) found = others_.insert(key, std::ceil(metrics_.horizontalAdvance(key)));
+    return *found;
+  }
+
+ private:
+  QFontMetricsF metrics_;
+  qreal tab_;
+  std::array<qreal, 256> latin1_;
+  QHash<QString, qreal> others_;
+};
+
+// Whether the document is telling of a change; it allows no edit block then.
+bool tellingOfChange = false;
+
+// The text of a block between two of its positions. Outside the document's report of
+// a change, the cursor moves inside an edit block, where it does not analyse the whole
+// line for its place on screen (which the area does not use); the block holds no
+// change, so it adds no undo step.
+QString BlockText(const QTextBlock& block, int from, int to) {
+  if (to <= from) return {};
+  if (block.length() <= kCutWindow) return block.text().mid(from, to - from);
+  QTextCursor cursor(const_cast<QTextDocument*>(block.document()));
+  if (!tellingOfChange) cursor.beginEditBlock();
+  cursor.setPosition(block.position() + from);
+  cursor.setPosition(block.position() + to, QTextCursor::KeepAnchor);
+  QString text = cursor.selectedText();
+  if (!tellingOfChange) cursor.endEditBlock();
+  return text;
+}
+
+// What the document holds between two positions, as the user's text: LF between
+// lines.
 template <class Append>
 void ForEachPiece(const QTextDocument* document, int from, int to, Append&& append) {
   bool first = true;
   for (QTextBlock block = document->findBlock(from); block.isValid() && block.position() <= to;
        block = block.next()) {
-    if (!first && !Continues(block)) append(QStringView(u"\n"));
+    if (!first) append(QStringView(u"\n"));
     first = false;
     const int start = std::max(from - block.position(), 0);
     const int end = std::min(to - block.position(), block.length() - 1);
-    if (end > start) ForEachPieceOfBlock(block, start, end, append);
-  }
-}
-
-// Blocks from first to last that the toolkit has not laid out yet count as the
-// lines they will show, not as one line each, so that the scroll bar spans the
-// whole text from the start.
-void CountLines(QTextDocument* document, QTextBlock first, const QTextBlock& last) {
-  bool counted = false;
-  for (QTextBlock block = first; block.isValid(); block = block.next()) {
-    if (block.lineCount() == 1) {
-      const int lines = 1 + static_cast<int>(block.text().count(QChar::LineSeparator));
-      if (lines > 1) {
-        block.setLineCount(lines);
-        counted = true;
-      }
+    if (end <= start) continue;
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      const int fragmentStart = fragment.position() - block.position();
+      const int a = std::max(start, fragmentStart);
+      const int b = std::min(end, fragmentStart + fragment.length());
+      if (b <= a) continue;
+      const QString text = fragment.text();
+      append(QStringView(text).mid(a - fragmentStart, b - a));
     }
-    if (block == last) break;
   }
-  QAbstractTextDocumentLayout* layout = document->documentLayout();
-  if (counted) emit layout->documentSizeChanged(layout->documentSize());
 }
 
 }  // namespace
 
-TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent) {
-  setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  connect(document(), &QTextDocument::contentsChange, this, [this](int, int removed, int added) {
-    if (!showingValue_ && (removed != 0 || added != 0)) edited_ = true;
-  });
+// The display lines of the document: where each line of the text is cut to fit the
+// area's width. Each block keeps the positions, within it, where its display lines
+// after the first start; a line is cut after its last blank that fits, or else
+// after its last character that fits, never inside a character as the eye sees it.
+class TextArea::Display {
+ public:
+  struct Line {
+    QTextBlock block;
+    int start = 0;  // within the block
+    int end = 0;
+  };
+
+  explicit Display(TextArea* area) : area_(area) {}
+
+  void SetGeometry(const QFont& font, qreal width) {
+    font_ = font;
+    width_ = width;
+    widths_ = std::make_unique<CharacterWidths>(font, TabWidth());
+    lineHeight_ = std::max(1, QFontMetrics(font).lineSpacing());
+  }
+
+  qreal Width() const { return width_; }
+  int LineHeight() const { return lineHeight_; }
+  qreal TabWidth() const { return 80; }
+
+  void Rebuild() {
+    blocks_.assign(static_cast<std::size_t>(area_->doc_->blockCount()), {});
+    int number = 0;
+    for (QTextBlock block = area_->doc_->begin(); block.isValid(); block = block.next(), ++number)
+      Cut(block, blocks_[static_cast<std::size_t>(number)], {}, 0, 0, 0);
+    prefixDirty_ = true;
+  }
+
+  // Cuts again what an edit changed.
+  void Changed(int position, int removed, int added) {
+    QTextDocument* document = area_->doc_;
+    const int newCount = document->blockCount();
+    const int oldCount = static_cast<int>(blocks_.size());
+    const QTextBlock firstBlock = document->findBlock(position);
+    QTextBlock lastBlock = document->findBlock(position + added);
+    if (!lastBlock.isValid()) lastBlock = document->lastBlock();
+    const int first = firstBlock.blockNumber();
+    const int newLength = lastBlock.blockNumber() - first + 1;
+    const int oldLength = newLength - (newCount - oldCount);
+    if (first < 0 || oldLength < 1 || first + oldLength > oldCount) {
+      Rebuild();
+      return;
+    }
+    const auto at = blocks_.begin() + first;
+    if (oldLength == 1 && newLength == 1) {
+      const std::vector<int> old = std::move(at->cuts);
+      Cut(firstBlock, *at, old, position - firstBlock.position(), removed, added);
+    } else {
+      blocks_.erase(at, at + oldLength);
+      blocks_.insert(blocks_.begin() + first, static_cast<std::size_t>(newLength), {});
+      QTextBlock block = firstBlock;
+      for (int i = 0; i < newLength && block.isValid(); ++i, block = block.next())
+        Cut(block, blocks_[static_cast<std::size_t>(first + i)], {}, 0, 0, 0);
+    }
+    prefixDirty_ = true;
+  }
+
+  int LineCount() {
+    Follow();
+    UpdatePrefix();
+    return prefix_.empty() ? 1 : prefix_.back();
+  }
+
+  Line LineAt(int index) {
+    Follow();
+    UpdatePrefix();
+    index = std::clamp(index, 0, LineCount() - 1);
+    const auto found = std::upper_bound(prefix_.begin(), prefix_.end(), index);
+    const int number = static_cast<int>(found - prefix_.begin()) - 1;
+    const QTextBlock block = area_->doc_->findBlockByNumber(number);
+    const std::vector<int>& cuts = blocks_[static_cast<std::size_t>(number)].cuts;
+    const int inBlock = index - prefix_[static_cast<std::size_t>(number)];
+    Line line;
+    line.block = block;
+    line.start = inBlock == 0 ? 0 : cuts[static_cast<std::size_t>(inBlock - 1)];
+    line.end = inBlock < static_cast<int>(cuts.size()) ? cuts[static_cast<std::size_t>(inBlock)]
+                                                      : block.length() - 1;
+    return line;
+  }
+
+  // The display line that shows a position: a position where a line is cut is
+  // shown at the start of the line after the cut.
+  int LineOf(int position) {
+    Follow();
+    UpdatePrefix();
+    const QTextBlock block = area_->doc_->findBlock(position);
+    if (!block.isValid()) return LineCount() - 1;
+    const std::vector<int>& cuts = blocks_[static_cast<std::size_t>(block.blockNumber())].cuts;
+    const int relative = position - block.position();
+    const int inBlock =
+        static_cast<int>(std::upper_bound(cuts.begin(), cuts.end(), relative) - cuts.begin());
+    return prefix_[static_cast<std::size_t>(block.blockNumber())] + inBlock;
+  }
+
+  bool IsLastOfBlock(const Line& line) const { return line.end == line.block.length() - 1; }
+
+  // Lays a display line out, with the text an input method is composing where the
+  // cursor stands in it.
+  std::unique_ptr<QTextLayout> LayoutOf(const Line& line, int preeditAt = -1,
+                                        const QString& preedit = {}) const {
+    auto layout =
+        std::make_unique<QTextLayout>(BlockText(line.block, line.start, line.end), font_);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTabStopDistance(TabWidth());
+    // A display line goes the way its whole line does.
+    option.setTextDirection(line.block.textDirection());
+    option.setAlignment(Qt::AlignLeft);
+    layout->setTextOption(option);
+    layout->setCacheEnabled(true);
+    if (preeditAt >= 0) layout->setPreeditArea(preeditAt, preedit);
+    layout->beginLayout();
+    QTextLine text = layout->createLine();
+    text.setLeadingIncluded(true);
+    text.setLineWidth(width_);
+    text.setPosition(QPointF(0, 0));
+    layout->endLayout();
+    return layout;
+  }
+
+ private:
+  struct BlockCuts {
+    std::vector<int> cuts;
+  };
+
+  // Inside an edit block the document tells of its changes only at the end; what
+  // asks for display lines before then gets them cut afresh.
+  void Follow() {
+    if (static_cast<int>(blocks_.size()) != area_->doc_->blockCount()) Rebuild();
+  }
+
+  void UpdatePrefix() {
+    if (!prefixDirty_) return;
+    prefix_.resize(blocks_.size() + 1);
+    int sum = 0;
+    for (std::size_t i = 0; i < blocks_.size(); ++i) {
+      prefix_[i] = sum;
+      sum += 1 + static_cast<int>(blocks_[i].cuts.size());
+    }
+    prefix_[blocks_.size()] = sum;
+    prefixDirty_ = false;
+  }
+
+  // Where the display line that starts at `from` of a piece of a line ends, or -1
+  // when the piece ends first and is not the end of the line.
+  qsizetype LineEnd(QStringView text, qsizetype from, bool lineEnds) {
+    qreal x = 0;
+    qsizetype afterBlank = -1;
+    for (qsizetype at = from; at < text.size();) {
+      const qsizetype length = ClusterLength(text, at);
+      if (at + length == text.size() && !lineEnds) return -1;  // the character may go on
+      const QChar c = text[at];
+      if (IsBlank(c)) {
+        // Blanks may reach past the edge, as they do where the toolkit wraps.
+        x += c == u'\t' ? widths_->Tab(x) : widths_->Of(text.mid(at, length));
+        afterBlank = at + length;
+      } else {
+        const qreal advance = widths_->Of(text.mid(at, length));
+        if (x + advance > width_ && at > from) return afterBlank > from ? afterBlank : at;
+        x += advance;
+      }
+      at += length;
+    }
+    return lineEnds ? text.size() : -1;
+  }
+
+  // Cuts a block into display lines. After an edit inside the block (at `position`,
+  // `removed` characters replaced by `added`), the display lines before it stay, and
+  // cutting stops as soon as a cut meets one of the old cuts beyond the edit.
+  void Cut(const QTextBlock& block, BlockCuts& into, const std::vector<int>& old, int position,
+           int removed, int added) {
+    std::vector<int>& cuts = into.cuts;
+    cuts.clear();
+    const int length = block.length() - 1;
+    if (width_ <= 0 || length == 0) return;
+    const int delta = added - removed;
+    // Lines before the one before the edit are as they were.
+    const int edited =
+        static_cast<int>(std::upper_bound(old.begin(), old.end(), position) - old.begin());
+    const int kept = std::max(edited - 1, 0);
+    cuts.assign(old.begin(), old.begin() + kept);
+    int from = kept == 0 ? 0 : cuts.back();
+    int window = kCutWindow;
+    while (from < length) {
+      const int to = std::min(length, from + window);
+      const QString text = BlockText(block, from, to);
+      const bool lineEnds = to == length;
+      qsizetype start = 0;
+      bool cutHere = false;
+      for (;;) {
+        const qsizetype end = LineEnd(text, start, lineEnds);
+        if (end < 0) break;
+        if (end >= text.size() && lineEnds) return;
+        const int cut = from + static_cast<int>(end);
+        cuts.push_back(cut);
+        cutHere = true;
+        start = end;
+        if (cut > position + added) {
+          const int oldCut = cut - delta;
+          const auto same = std::lower_bound(old.begin(), old.end(), oldCut);
+          if (same != old.end() && *same == oldCut) {
+            for (auto rest = same + 1; rest != old.end(); ++rest) cuts.push_back(*rest + delta);
+            return;
+          }
+        }
+      }
+      if (cutHere) {
+        from = cuts.back();
+        window = kCutWindow;
+      } else {
+        window *= 2;  // one display line longer than the window
+      }
+    }
+  }
+
+  TextArea* area_;
+  QFont font_;
+  qreal width_ = 0;
+  int lineHeight_ = 1;
+  std::unique_ptr<CharacterWidths> widths_;
+  std::vector<BlockCuts> blocks_;
+  std::vector<int> prefix_;
+  bool prefixDirty_ = true;
+};
+
+// What Stash puts aside.
+struct TextArea::Held {
+  QTextDocument* document = nullptr;  // or, where there was nothing to undo, the text
+  std::string text;
+  QTextCursor cursor;
+  std::string value;
+  bool keptValue = false;
+  bool edited = false;
+};
+
+TextArea::TextArea(QWidget* parent)
+    : QAbstractScrollArea(parent), display_(std::make_unique<Display>(this)) {
+  setAttribute(Qt::WA_InputMethodEnabled);
+  setAttribute(Qt::WA_KeyCompression, false);
+  setFocusPolicy(Qt::StrongFocus);
+  setAcceptDrops(true);
+  viewport()->setCursor(Qt::IBeamCursor);
+  viewport()->setBackgroundRole(QPalette::Base);
+  viewport()->setAutoFillBackground(true);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  verticalScrollBar()->setSingleStep(1);
+  AdoptDocument(NewDocument(this));
+}
+
+TextArea::~TextArea() {
+  if (stashed_ != nullptr) delete stashed_->document;
+}
+
+void TextArea::AdoptDocument(QTextDocument* document) {
+  if (doc_ != nullptr) doc_->disconnect(this);
+  doc_ = document;
+  doc_->setDefaultFont(font());
+  cursor_ = QTextCursor(doc_);
+  connect(doc_, &QTextDocument::contentsChange, this,
+          [this](int position, int removed, int added) { OnContentsChange(position, removed, added); });
+  display_->SetGeometry(font(), viewport()->width() - 2 * kMargin - kCursorWidth);
+  display_->Rebuild();
+  UpdateScrollBar();
+  viewport()->update();
+}
+
+void TextArea::OnContentsChange(int position, int removed, int added) {
+  if (showingValue_) return;
+  if (removed != 0 || added != 0) edited_ = true;
+  tellingOfChange = true;
+  display_->Changed(position, removed, added);
+  tellingOfChange = false;
+  UpdateScrollBar();
+  viewport()->update();
 }
 
 bool TextArea::HoldsValue() const {
-  return !document()->isModified();
+  return !doc_->isModified();
 }
 
 std::string TextArea::Text() const {
   if (keptValue_ && HoldsValue()) return value_;
   std::string text;
-  text.reserve(static_cast<std::size_t>(document()->characterCount()));
-  ForEachPiece(document(), 0, document()->characterCount() - 1, [&text](QStringView piece) {
+  text.reserve(static_cast<std::size_t>(doc_->characterCount()));
+  ForEachPiece(doc_, 0, doc_->characterCount() - 1, [&text](QStringView piece) {
     const QByteArray utf8 = piece.toUtf8();
     text.append(utf8.constData(), static_cast<std::size_t>(utf8.size()));
   });
@@ -444,6 +530,99 @@ void TextArea::SetText(std::string&& value) {
   ShowValue();
 }
 
+void TextArea::ShowValue() {
+  showingValue_ = true;
+  const bool replacesLargeText = doc_->characterCount() >= kLargeText;
+  doc_->setUndoRedoEnabled(false);
+  doc_->clear();
+  if (replacesLargeText) ReleaseFreedMemory();
+  const bool utf8 = IsValidUtf8(value_);
+  keptValue_ = !utf8;
+  {
+    QTextCursor cursor(doc_);
+    cursor.beginEditBlock();
+    // Converted a piece at a time: the value is never held whole a second time.
+    const std::string_view value = value_;
+    for (std::size_t at = 0; at < value.size();) {
+      std::size_t end = std::min(at + kPiece, value.size());
+      if (utf8) {
+        while (end < value.size() && (static_cast<unsigned char>(value[end]) & 0xC0) == 0x80)
+          ++end;  // a character is never split
+      }
+      const std::string_view bytes = value.substr(at, end - at);
+      QString piece =
+          utf8 ? ToQString(bytes) : QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
+      keptValue_ = keptValue_ || !DocumentKeepsExactly(piece);
+      // A CR LF split between pieces stays one line break.
+      if (piece.endsWith(u'\r') && end < value.size() && value[end] == '\n') {
+        piece.append(u'\n');
+        ++end;
+      }
+      cursor.insertText(piece);
+      at = end;
+    }
+    cursor.endEditBlock();
+  }
+  doc_->setUndoRedoEnabled(true);
+  if (!keptValue_) std::string().swap(value_);  // the document holds it
+  if (doc_->characterCount() >= kLargeText) ReleaseFreedMemory();
+  doc_->setModified(false);
+  showingValue_ = false;
+  pendingValue_.reset();
+  cursor_ = QTextCursor(doc_);
+  display_->Rebuild();
+  UpdateScrollBar();
+  verticalScrollBar()->setValue(0);
+  goalX_ = -1;
+  viewport()->update();
+}
+
+void TextArea::Stash() {
+  DropStashed();
+  stashed_ = std::make_unique<Held>();
+  if (!doc_->isUndoAvailable() && !doc_->isRedoAvailable()) {
+    // Nothing to undo: the text alone is kept, moved out rather than copied.
+    stashed_->text = TakeText();
+    return;
+  }
+  stashed_->document = doc_;
+  stashed_->cursor = cursor_;
+  stashed_->value = std::move(value_);
+  stashed_->keptValue = keptValue_;
+  stashed_->edited = edited_;
+  doc_->disconnect(this);
+  doc_->setParent(nullptr);
+  doc_ = nullptr;
+  value_.clear();
+  keptValue_ = false;
+  edited_ = false;
+  AdoptDocument(NewDocument(this));
+}
+
+void TextArea::RestoreStashed() {
+  if (stashed_ == nullptr) return;
+  std::unique_ptr<Held> held = std::move(stashed_);
+  if (held->document == nullptr) {
+    SetText(std::move(held->text));
+    return;
+  }
+  QTextDocument* replaced = doc_;
+  held->document->setParent(this);
+  AdoptDocument(held->document);
+  delete replaced;
+  cursor_ = held->cursor;
+  value_ = std::move(held->value);
+  keptValue_ = held->keptValue;
+  edited_ = held->edited;
+  ensureCursorVisible();
+}
+
+void TextArea::DropStashed() {
+  if (stashed_ == nullptr) return;
+  delete stashed_->document;
+  stashed_.reset();
+}
+
 void TextArea::HideSelectionWithoutFocus() {
   QPalette shades = palette();
   shades.setColor(QPalette::Inactive, QPalette::Highlight,
@@ -453,239 +632,926 @@ void TextArea::HideSelectionWithoutFocus() {
   setPalette(shades);
 }
 
-void TextArea::ShowValue() {
-  showingValue_ = true;
-  const bool replacesLargeText = document()->characterCount() >= kLargeText;
-  setPlainText(QString());
-  if (replacesLargeText) ReleaseFreedMemory();
-
-  displayLineWidth_ = lineWrapMode() == QPlainTextEdit::WidgetWidth ? DisplayLineWidth() : 0;
-  CharacterWidths widths(font(), tabStopDistance());
-  const bool utf8 = IsValidUtf8(value_);
-  keptValue_ = !utf8;
-  document()->setUndoRedoEnabled(false);
-  {
-    QTextCursor cursor(document());
-    cursor.beginEditBlock();
-    {
-      DisplayWriter writer(cursor);
-      DisplayCutter cutter(displayLineWidth_, widths, writer);
-      // Converted a piece at a time: the value is never held whole a second time.
-      const std::string_view value = value_;
-      for (std::size_t at = 0; at < value.size();) {
-        std::size_t end = std::min(at + kPiece, value.size());
-        if (utf8) {
-          while (end < value.size() && (static_cast<unsigned char>(value[end]) & 0xC0) == 0x80)
-            ++end;  // a character is never split
-        }
-        const std::string_view bytes = value.substr(at, end - at);
-        const QString piece =
-            utf8 ? ToQString(bytes) : QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
-        keptValue_ = keptValue_ || !DocumentKeepsExactly(piece);
-        cutter.Feed(piece);
-        at = end;
-      }
-      cutter.Finish();
-      hasLongLine_ = cutter.HasLongLine();
-    }
-    cursor.endEditBlock();
-  }
-  CountLines(document(), document()->begin(), document()->lastBlock());
-  document()->setUndoRedoEnabled(true);
-  if (!keptValue_) std::string().swap(value_);  // the document holds it
-  // What it took to show the text goes back to the system.
-  if (document()->characterCount() >= kLargeText) ReleaseFreedMemory();
-  document()->setModified(false);
-  setTextCursor(QTextCursor(document()));
-  showingValue_ = false;
+void TextArea::setReadOnly(bool readOnly) {
+  readOnly_ = readOnly;
+  setAttribute(Qt::WA_InputMethodEnabled, !readOnly);
+  viewport()->update();
 }
 
-void TextArea::RecutValue() {
-  if (!keptValue_) value_ = Text();
-  ShowValue();
+void TextArea::setTextCursor(const QTextCursor& cursor) {
+  if (cursor.document() != doc_) return;
+  cursor_ = cursor;
+  goalX_ = -1;
+  CursorChanged();
+}
+
+bool TextArea::moveCursor(QTextCursor::MoveOperation operation, QTextCursor::MoveMode mode) {
+  const bool moved = cursor_.movePosition(operation, mode);
+  goalX_ = -1;
+  CursorChanged();
+  return moved;
+}
+
+void TextArea::CursorChanged(bool ensureVisible) {
+  if (ensureVisible) ensureCursorVisible();
+  RestartBlink();
+  viewport()->update();
+  if (hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImQueryInput);
+}
+
+void TextArea::RestartBlink() {
+  cursorOn_ = hasFocus() && !readOnly_;
+  const int flash = QApplication::cursorFlashTime();
+  if (hasFocus() && flash >= 2) {
+    blinkTimer_.start(flash / 2, this);
+  } else {
+    blinkTimer_.stop();
+  }
+}
+
+bool TextArea::canPaste() const {
+  if (readOnly_) return false;
+  const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+  return mime != nullptr && canInsertFromMimeData(mime);
+}
+
+void TextArea::undo() {
+  doc_->undo(&cursor_);
+  goalX_ = -1;
+  CursorChanged();
+}
+
+void TextArea::redo() {
+  doc_->redo(&cursor_);
+  goalX_ = -1;
+  CursorChanged();
+}
+
+void TextArea::copy() {
+  if (!cursor_.hasSelection()) return;
+  QGuiApplication::clipboard()->setMimeData(createMimeDataFromSelection());
+}
+
+void TextArea::cut() {
+  if (readOnly_ || !cursor_.hasSelection()) return;
+  copy();
+  cursor_.removeSelectedText();
+  CursorChanged();
+}
+
+void TextArea::paste() {
+  const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+  if (mime != nullptr && !readOnly_) insertFromMimeData(mime);
+}
+
+void TextArea::selectAll() {
+  cursor_.select(QTextCursor::Document);
+  CursorChanged(false);
 }
 
 void TextArea::insertPlainText(const QString& text) {
-  QTextCursor cursor = textCursor();
-  const int end = document()->characterCount() - 1;
-  const bool wholeText = cursor.selectionStart() == 0 && cursor.selectionEnd() == end;
-  qreal lineWidth = 0;
-  if (lineWrapMode() == QPlainTextEdit::WidgetWidth) {
-    lineWidth = DisplayLineWidth();
-    if (wholeText) displayLineWidth_ = lineWidth;
-  }
-  CharacterWidths widths(font(), tabStopDistance());
-  bool hasLongLine;
-  cursor.beginEditBlock();
-  cursor.removeSelectedText();
-  const int start = cursor.position();
-  if (wholeText) {
-    // Display lines follow what the pasted text starts with.
-    cursor.setBlockFormat(QTextBlockFormat());
-  }
-  {
-    DisplayWriter writer(cursor);
-    DisplayCutter cutter(lineWidth, widths, writer);
-    cutter.Feed(text);
-    cutter.Finish();
-    hasLongLine = cutter.HasLongLine();
-  }
-  cursor.endEditBlock();
-  CountLines(document(), document()->findBlock(start), cursor.block());
-  setTextCursor(cursor);
-  ensureCursorVisible();
-
-  if (wholeText) {
-    // The area holds exactly the pasted text, as if it had been set.
-    keptValue_ = !DocumentKeepsExactly(text);
-    value_ = keptValue_ ? ToStdString(text) : std::string();
-    hasLongLine_ = hasLongLine;
-    document()->setModified(false);
-  }
-}
-
-void TextArea::insertFromMimeData(const QMimeData* source) {
-  if (isReadOnly() || source == nullptr || !source->hasText()) return;
-  insertPlainText(source->text());
-}
-
-QString TextArea::DocumentText(int from, int to) const {
-  QString text;
-  ForEachPiece(document(), from, to, [&text](QStringView piece) { text.append(piece); });
-  return text;
-}
-
-qreal TextArea::DisplayLineWidth() const {
-  qreal width;
-  if (testAttribute(Qt::WA_PendingResizeEvent)) {
-    // Not laid out yet: what the viewport will get.
-    const QMargins margins = viewportMargins();
-    width = contentsRect().width() - margins.left() - margins.right();
-    if (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) {
-      width -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
-    }
-  } else {
-    width = viewport()->width();
-  }
-  // The layout keeps the document margins and the cursor off the text; two pixels
-  // more absorb kerning.
-  return width - 2 * document()->documentMargin() - cursorWidth() - 2;
+  if (readOnly_) return;
+  InsertPasted(text, false);
 }
 
 QMimeData* TextArea::createMimeDataFromSelection() const {
-  const QTextCursor cursor = textCursor();
-  if (!cursor.hasSelection()) return QPlainTextEdit::createMimeDataFromSelection();
-  const int from = cursor.selectionStart();
-  const int to = cursor.selectionEnd();
   auto* copied = new QMimeData;
-  if (keptValue_ && HoldsValue() && from == 0 && to == document()->characterCount() - 1 &&
+  const int from = cursor_.selectionStart();
+  const int to = cursor_.selectionEnd();
+  if (keptValue_ && HoldsValue() && from == 0 && to == doc_->characterCount() - 1 &&
       IsValidUtf8(value_)) {
     copied->setText(ToQString(value_));
   } else {
-    copied->setText(DocumentText(from, to));
+    QString text;
+    ForEachPiece(doc_, from, to, [&text](QStringView piece) { text.append(piece); });
+    copied->setText(text);
   }
   return copied;
 }
 
-void TextArea::keyPressEvent(QKeyEvent* event) {
-  // With no other control to move to, the toolkit would insert the tab after all.
-  const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
-  if (tab && tabChangesFocus() &&
-      (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0) {
-    event->ignore();
-    return;
+bool TextArea::canInsertFromMimeData(const QMimeData* source) const {
+  return source != nullptr && source->hasText() && !source->text().isEmpty();
+}
+
+void TextArea::insertFromMimeData(const QMimeData* source) {
+  if (readOnly_ || source == nullptr || !source->hasText()) return;
+  // Decoded here, as the text's own: the clipboard's decoding drops a leading byte
+  // order mark, which is a character of the text.
+  QString text;
+  const QByteArray utf8 = source->data(QStringLiteral("text/plain;charset=utf-8"));
+  if (!utf8.isEmpty()) {
+    text = QString::fromUtf8(utf8);
+    const QString decoded = source->text();
+    if (!text.endsWith(decoded) || text.size() > decoded.size() + 1) text = decoded;
+  } else {
+    text = source->text();
   }
-  if (isReadOnly()) {
-    QPlainTextEdit::keyPressEvent(event);
-    return;
+  InsertPasted(text, true);
+}
+
+// A paste goes in as the toolkit's does, as a fragment; text inserted by a call, as
+// text.
+void TextArea::InsertPasted(const QString& text, bool asFragment) {
+  const bool wholeText =
+      cursor_.selectionStart() == 0 && cursor_.selectionEnd() == doc_->characterCount() - 1;
+  if (asFragment) {
+    cursor_.insertFragment(QTextDocumentFragment::fromPlainText(text));
+  } else {
+    cursor_.insertText(text);
   }
-  QTextCursor cursor = textCursor();
-  if (event->matches(QKeySequence::InsertParagraphSeparator)) {
-    // A new block would take the format of the one it is split from, and with it
-    // the mark of a display line: a line break typed into one would be lost.
-    QTextBlockFormat line = cursor.blockFormat();
-    line.clearProperty(kContinuesLine);
-    cursor.beginEditBlock();
-    cursor.removeSelectedText();
-    cursor.insertBlock(line);
-    cursor.endEditBlock();
-    setTextCursor(cursor);
-    ensureCursorVisible();
-    event->accept();
-    return;
+  if (wholeText) pendingValue_ = std::make_unique<QString>(text);
+  if (inDrop_) return;  // the drop finishes its edit first
+  KeepPastedValue();
+  goalX_ = -1;
+  CursorChanged();
+}
+
+// The area holds exactly the pasted text, as if it had been set; undone, it holds
+// what the document shows.
+void TextArea::KeepPastedValue() {
+  if (pendingValue_ == nullptr) return;
+  const std::unique_ptr<QString> text = std::move(pendingValue_);
+  keptValue_ = !DocumentKeepsExactly(*text);
+  value_ = keptValue_ ? ToStdString(*text) : std::string();
+  doc_->setModified(false);
+}
+
+void TextArea::InsertParagraphSeparator() {
+  QTextBlockFormat blockFormat = cursor_.blockFormat();
+  QTextCharFormat charFormat = cursor_.charFormat();
+  // As the toolkit does: after an empty line, formats go back to the default ones
+  // before a block is inserted.
+  if (cursor_.block().length() == 1) {
+    blockFormat = QTextBlockFormat();
+    const bool changed = cursor_.blockFormat() != blockFormat;
+    charFormat = QTextCharFormat();
+    cursor_.setBlockFormat(blockFormat);
+    cursor_.setCharFormat(charFormat);
+    if (changed) return;
   }
-  if (event->matches(QKeySequence::InsertLineSeparator)) {
-    // Typed, it is the text's own, even where the format before it is a display break's.
-    insertPlainText(QString(QChar::LineSeparator));
-    event->accept();
-    return;
-  }
-  // At a display break, the arrow keys pass one character, Backspace and Delete take
-  // the character beyond it, as they do at a wrap of the toolkit's own; the break
-  // itself holds no character.
-  const bool select = event->matches(QKeySequence::SelectNextChar) ||
-                      event->matches(QKeySequence::SelectPreviousChar);
-  const bool right =
-      event->matches(QKeySequence::MoveToNextChar) || event->matches(QKeySequence::SelectNextChar);
-  const bool left = event->matches(QKeySequence::MoveToPreviousChar) ||
-                    event->matches(QKeySequence::SelectPreviousChar);
-  const int position = cursor.position();
-  if ((select || !cursor.hasSelection()) && ((right && IsDisplayBreak(document(), position)) ||
-                                             (left && IsDisplayBreak(document(), position - 1)))) {
-    cursor.movePosition(right ? QTextCursor::NextCharacter : QTextCursor::PreviousCharacter,
-                        select ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor, 2);
-    setTextCursor(cursor);
-    event->accept();
-    return;
-  }
-  const bool backspace = event->key() == Qt::Key_Backspace && event->modifiers() == Qt::NoModifier;
-  const bool forwardDelete = event->matches(QKeySequence::Delete);
-  if ((backspace || forwardDelete) && !cursor.hasSelection()) {
-    const bool breakBefore = backspace && IsDisplayBreak(document(), position - 1);
-    const bool breakAfter = forwardDelete && IsDisplayBreak(document(), position);
-    if (breakBefore || breakAfter) {
-      cursor.beginEditBlock();
-      cursor.movePosition(breakBefore ? QTextCursor::PreviousCharacter : QTextCursor::NextCharacter,
-                          QTextCursor::KeepAnchor, 2);
-      cursor.removeSelectedText();
-      cursor.endEditBlock();
-      setTextCursor(cursor);
+  cursor_.insertBlock(blockFormat, charFormat);
+}
+
+void TextArea::SetClipboardSelection() {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (!cursor_.hasSelection() || !clipboard->supportsSelection()) return;
+  clipboard->setMimeData(createMimeDataFromSelection(), QClipboard::Selection);
+}
+
+bool TextArea::event(QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride && Editable()) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers modifiers = key->modifiers();
+    bool common = false;
+    if (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier ||
+        modifiers == Qt::KeypadModifier) {
+      common = key->key() < Qt::Key_Escape;
+      switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Delete:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_Backspace:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Tab:
+          common = true;
+          break;
+        default:
+          break;
+      }
+    } else {
+      for (const QKeySequence::StandardKey standard :
+           {QKeySequence::Copy, QKeySequence::Paste, QKeySequence::Cut, QKeySequence::Redo,
+            QKeySequence::Undo, QKeySequence::MoveToNextWord, QKeySequence::MoveToPreviousWord,
+            QKeySequence::MoveToStartOfDocument, QKeySequence::MoveToEndOfDocument,
+            QKeySequence::SelectNextWord, QKeySequence::SelectPreviousWord,
+            QKeySequence::SelectStartOfLine, QKeySequence::SelectEndOfLine,
+            QKeySequence::SelectStartOfBlock, QKeySequence::SelectEndOfBlock,
+            QKeySequence::SelectStartOfDocument, QKeySequence::SelectEndOfDocument,
+            QKeySequence::SelectAll}) {
+        if (key->matches(standard)) common = true;
+      }
+    }
+    if (common) {
       event->accept();
-      return;
+      return true;
     }
   }
-  QPlainTextEdit::keyPressEvent(event);
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+    if (tab && (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0) {
+      if (tabChangesFocus_ || readOnly_) return QAbstractScrollArea::event(event);
+      keyPressEvent(key);
+      return true;
+    }
+  }
+  return QAbstractScrollArea::event(event);
 }
 
-void TextArea::inputMethodEvent(QInputMethodEvent* event) {
-  const QString committed = event->commitString();
-  if (isReadOnly() || !committed.contains(QChar::LineSeparator)) {
-    QPlainTextEdit::inputMethodEvent(event);
+void TextArea::keyPressEvent(QKeyEvent* e) {
+  // With no other control to move to, a Tab that changes focus reaches the area
+  // after all; it types nothing.
+  const bool tab = e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab;
+  if (tab && tabChangesFocus_ && (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0) {
+    e->ignore();
     return;
   }
-  // The committed text goes in the way a paste does, which keeps its line
-  // separators apart from display breaks.
-  QInputMethodEvent rest(event->preeditString(), event->attributes());
-  rest.setCommitString(QString(), event->replacementStart(), event->replacementLength());
-  QPlainTextEdit::inputMethodEvent(&rest);
-  insertPlainText(committed);
-  event->accept();
+  const int oldPosition = cursor_.position();
+  if (e->matches(QKeySequence::SelectAll)) {
+    selectAll();
+    SetClipboardSelection();
+    e->accept();
+    return;
+  }
+  if (e->matches(QKeySequence::Copy)) {
+    copy();
+    e->accept();
+    return;
+  }
+  if (e->matches(QKeySequence::MoveToNextPage) || e->matches(QKeySequence::MoveToPreviousPage) ||
+      e->matches(QKeySequence::SelectNextPage) || e->matches(QKeySequence::SelectPreviousPage)) {
+    MoveByDisplayLine(e);
+    e->accept();
+    return;
+  }
+  if (CursorMoveKey(e)) {
+    SetClipboardSelection();
+    e->accept();
+    return;
+  }
+  if (readOnly_) {
+    e->ignore();
+    return;
+  }
+  bool handled = true;
+  if (e->key() == Qt::Key_Backspace &&
+      !(e->modifiers() & ~(Qt::ShiftModifier | Qt::GroupSwitchModifier))) {
+    QTextCursor local = cursor_;
+    local.deletePreviousChar();
+  } else if (e->matches(QKeySequence::InsertParagraphSeparator)) {
+    InsertParagraphSeparator();
+  } else if (e->matches(QKeySequence::InsertLineSeparator)) {
+    cursor_.insertText(QString(QChar::LineSeparator));
+  } else if (e->matches(QKeySequence::Undo)) {
+    undo();
+  } else if (e->matches(QKeySequence::Redo)) {
+    redo();
+  } else if (e->matches(QKeySequence::Cut)) {
+    cut();
+  } else if (e->matches(QKeySequence::Paste)) {
+    QClipboard::Mode mode = QClipboard::Clipboard;
+    if (QGuiApplication::clipboard()->supportsSelection() &&
+        e->modifiers() == (Qt::CTRL | Qt::SHIFT) && e->key() == Qt::Key_Insert)
+      mode = QClipboard::Selection;
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData(mode);
+    if (mime != nullptr) insertFromMimeData(mime);
+  } else if (e->matches(QKeySequence::Delete)) {
+    QTextCursor local = cursor_;
+    local.deleteChar();
+  } else if (e->matches(QKeySequence::Backspace)) {
+    QTextCursor local = cursor_;
+    local.deletePreviousChar();
+  } else if (e->matches(QKeySequence::DeleteEndOfWord)) {
+    if (!cursor_.hasSelection())
+      cursor_.movePosition(QTextCursor::NextWord, QTextCursor::KeepAnchor);
+    cursor_.removeSelectedText();
+  } else if (e->matches(QKeySequence::DeleteStartOfWord)) {
+    if (!cursor_.hasSelection())
+      cursor_.movePosition(QTextCursor::PreviousWord, QTextCursor::KeepAnchor);
+    cursor_.removeSelectedText();
+  } else if (e->matches(QKeySequence::DeleteEndOfLine)) {
+    const QTextBlock block = cursor_.block();
+    if (cursor_.position() == block.position() + block.length() - 2) {
+      cursor_.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor);
+    } else {
+      cursor_.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    }
+    cursor_.removeSelectedText();
+  } else {
+    handled = false;
+  }
+  if (!handled) {
+    // What the toolkit takes for input: printable text, formatting characters,
+    // private use, a surrogate pair, a tab; not with Ctrl alone.
+    const QString text = e->text();
+    bool acceptable = false;
+    if (!text.isEmpty()) {
+      const QChar c = text.at(0);
+      const Qt::KeyboardModifiers modifiers = e->modifiers();
+      const bool controlOnly = modifiers == Qt::ControlModifier ||
+                               modifiers == (Qt::ShiftModifier | Qt::ControlModifier);
+      acceptable = c.category() == QChar::Other_Format ||
+                   (!controlOnly && (c.isPrint() || c.category() == QChar::Other_PrivateUse ||
+                                     (c.isHighSurrogate() && text.size() > 1 &&
+                                      text.at(1).isLowSurrogate()) ||
+                                     c == u'\t'));
+    }
+    if (!acceptable) {
+      e->ignore();
+      return;
+    }
+    cursor_.insertText(text);
+  }
+  SetClipboardSelection();
+  e->accept();
+  if (cursor_.position() != oldPosition) goalX_ = -1;
+  CursorChanged();
 }
 
-// A new width or font cuts a long line afresh while the area holds a value that was
-// set; once there are edits to undo, the display lines stay as they are.
+bool TextArea::CursorMoveKey(QKeyEvent* e) {
+  struct Move {
+    QKeySequence::StandardKey key;
+    QTextCursor::MoveOperation operation;
+    QTextCursor::MoveMode mode;
+  };
+  static constexpr QTextCursor::MoveMode kMove = QTextCursor::MoveAnchor;
+  static constexpr QTextCursor::MoveMode kSelect = QTextCursor::KeepAnchor;
+  static const Move kMoves[] = {
+      {QKeySequence::MoveToNextChar, QTextCursor::Right, kMove},
+      {QKeySequence::MoveToPreviousChar, QTextCursor::Left, kMove},
+      {QKeySequence::SelectNextChar, QTextCursor::Right, kSelect},
+      {QKeySequence::SelectPreviousChar, QTextCursor::Left, kSelect},
+      {QKeySequence::SelectNextWord, QTextCursor::WordRight, kSelect},
+      {QKeySequence::SelectPreviousWord, QTextCursor::WordLeft, kSelect},
+      {QKeySequence::SelectStartOfLine, QTextCursor::StartOfLine, kSelect},
+      {QKeySequence::SelectEndOfLine, QTextCursor::EndOfLine, kSelect},
+      {QKeySequence::SelectStartOfBlock, QTextCursor::StartOfBlock, kSelect},
+      {QKeySequence::SelectEndOfBlock, QTextCursor::EndOfBlock, kSelect},
+      {QKeySequence::SelectStartOfDocument, QTextCursor::Start, kSelect},
+      {QKeySequence::SelectEndOfDocument, QTextCursor::End, kSelect},
+      {QKeySequence::SelectPreviousLine, QTextCursor::Up, kSelect},
+      {QKeySequence::SelectNextLine, QTextCursor::Down, kSelect},
+      {QKeySequence::MoveToNextWord, QTextCursor::WordRight, kMove},
+      {QKeySequence::MoveToPreviousWord, QTextCursor::WordLeft, kMove},
+      {QKeySequence::MoveToEndOfBlock, QTextCursor::EndOfBlock, kMove},
+      {QKeySequence::MoveToStartOfBlock, QTextCursor::StartOfBlock, kMove},
+      {QKeySequence::MoveToNextLine, QTextCursor::Down, kMove},
+      {QKeySequence::MoveToPreviousLine, QTextCursor::Up, kMove},
+      {QKeySequence::MoveToStartOfLine, QTextCursor::StartOfLine, kMove},
+      {QKeySequence::MoveToEndOfLine, QTextCursor::EndOfLine, kMove},
+      {QKeySequence::MoveToStartOfDocument, QTextCursor::Start, kMove},
+      {QKeySequence::MoveToEndOfDocument, QTextCursor::End, kMove},
+  };
+  const Move* move = nullptr;
+  for (const Move& candidate : kMoves) {
+    if (e->matches(candidate.key)) {
+      move = &candidate;
+      break;
+    }
+  }
+  if (move == nullptr) return false;
+  switch (move->operation) {
+    case QTextCursor::Up:
+    case QTextCursor::Down:
+      return MoveByDisplayLine(e);
+    case QTextCursor::StartOfLine:
+    case QTextCursor::EndOfLine: {
+      // The display line's own start and end; at a cut after a blank, the end stops
+      // before the blank, as the toolkit's does at a wrap.
+      const Display::Line line = display_->LineAt(display_->LineOf(cursor_.position()));
+      int target = line.block.position() + line.start;
+      if (move->operation == QTextCursor::EndOfLine) {
+        target = line.block.position() + line.end;
+        if (!display_->IsLastOfBlock(line) && line.end > line.start &&
+            BlockText(line.block, line.end - 1, line.end).at(0).isSpace())
+          --target;
+      }
+      cursor_.setPosition(target, move->mode);
+      break;
+    }
+    default: {
+      const bool visual = cursor_.visualNavigation();
+      cursor_.setVisualNavigation(true);
+      cursor_.movePosition(move->operation, move->mode);
+      cursor_.setVisualNavigation(visual);
+      break;
+    }
+  }
+  goalX_ = -1;
+  CursorChanged();
+  return true;
+}
+
+// Up, Down, Page Up and Page Down move by display lines and keep to the column
+// where the cursor stood.
+bool TextArea::MoveByDisplayLine(QKeyEvent* e) {
+  const bool select = e->matches(QKeySequence::SelectPreviousLine) ||
+                      e->matches(QKeySequence::SelectNextLine) ||
+                      e->matches(QKeySequence::SelectNextPage) ||
+                      e->matches(QKeySequence::SelectPreviousPage);
+  const bool page = e->matches(QKeySequence::MoveToNextPage) ||
+                    e->matches(QKeySequence::MoveToPreviousPage) ||
+                    e->matches(QKeySequence::SelectNextPage) ||
+                    e->matches(QKeySequence::SelectPreviousPage);
+  const bool down = e->matches(QKeySequence::MoveToNextLine) ||
+                    e->matches(QKeySequence::SelectNextLine) ||
+                    e->matches(QKeySequence::MoveToNextPage) ||
+                    e->matches(QKeySequence::SelectNextPage);
+  const QTextCursor::MoveMode mode = select ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor;
+  const int step = page ? std::max(1, viewport()->height() / display_->LineHeight() - 1) : 1;
+  const int current = display_->LineOf(cursor_.position());
+  if (goalX_ < 0) goalX_ = cursorRect().left();
+  const int target = current + (down ? step : -step);
+  if (target < 0) {
+    cursor_.movePosition(QTextCursor::Start, mode);
+  } else if (target >= display_->LineCount()) {
+    cursor_.movePosition(QTextCursor::End, mode);
+  } else {
+    const Display::Line line = display_->LineAt(target);
+    const std::unique_ptr<QTextLayout> layout = display_->LayoutOf(line);
+    int relative = layout->lineAt(0).xToCursor(goalX_ - kMargin);
+    relative = std::clamp(relative, 0, line.end - line.start);
+    if (relative == line.end - line.start && !display_->IsLastOfBlock(line) && relative > 0)
+      --relative;  // the end of a cut line is the next one's start
+    cursor_.setPosition(line.block.position() + line.start + relative, mode);
+  }
+  if (page) {
+    QScrollBar* bar = verticalScrollBar();
+    bar->setValue(bar->value() + (down ? step : -step));
+  }
+  const qreal goal = goalX_;
+  CursorChanged();
+  goalX_ = goal;
+  return true;
+}
+
+int TextArea::DisplayLineCount() const {
+  return display_->LineCount();
+}
+
+int TextArea::DisplayLineStart(int line) const {
+  const Display::Line found = display_->LineAt(line);
+  return found.block.position() + found.start;
+}
+
+int TextArea::HitTest(const QPoint& point) const {
+  const int index = verticalScrollBar()->value() + (point.y() - kMargin) / display_->LineHeight();
+  if (point.y() < kMargin && verticalScrollBar()->value() == 0) return 0;
+  if (index >= display_->LineCount()) return doc_->characterCount() - 1;
+  const Display::Line line = display_->LineAt(std::max(index, 0));
+  const std::unique_ptr<QTextLayout> layout = display_->LayoutOf(line);
+  int relative = layout->lineAt(0).xToCursor(point.x() - kMargin);
+  relative = std::clamp(relative, 0, line.end - line.start);
+  if (relative == line.end - line.start && !display_->IsLastOfBlock(line) && relative > 0)
+    --relative;
+  return line.block.position() + line.start + relative;
+}
+
+QTextCursor TextArea::cursorForPosition(const QPoint& pos) const {
+  QTextCursor cursor(doc_);
+  cursor.setPosition(HitTest(pos));
+  return cursor;
+}
+
+QRect TextArea::cursorRect(const QTextCursor& cursor) const {
+  if (cursor.isNull()) return {};
+  const int index = display_->LineOf(cursor.position());
+  const Display::Line line = display_->LineAt(index);
+  const std::unique_ptr<QTextLayout> layout = display_->LayoutOf(line);
+  const int relative = cursor.position() - line.block.position() - line.start;
+  const qreal x = layout->lineAt(0).cursorToX(relative);
+  const int y = kMargin + (index - verticalScrollBar()->value()) * display_->LineHeight();
+  return QRect(static_cast<int>(x) + kMargin, y, kCursorWidth, display_->LineHeight());
+}
+
+void TextArea::ensureCursorVisible() {
+  const int index = display_->LineOf(cursor_.position());
+  QScrollBar* bar = verticalScrollBar();
+  const int visible = std::max(1, (viewport()->height() - kMargin) / display_->LineHeight());
+  if (index < bar->value()) {
+    bar->setValue(index);
+  } else if (index >= bar->value() + visible) {
+    bar->setValue(index - visible + 1);
+  }
+}
+
+void TextArea::UpdateScrollBar() {
+  QScrollBar* bar = verticalScrollBar();
+  const int visible = std::max(1, (viewport()->height() - kMargin) / display_->LineHeight());
+  bar->setPageStep(visible);
+  bar->setRange(0, std::max(0, display_->LineCount() - visible));
+}
+
+void TextArea::scrollContentsBy(int, int) {
+  viewport()->update();
+}
+
+void TextArea::paintEvent(QPaintEvent* event) {
+  QPainter painter(viewport());
+  const QRect area = event->rect();
+  const int height = display_->LineHeight();
+  const int top = verticalScrollBar()->value();
+  const int count = display_->LineCount();
+  const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
+  QTextCharFormat selected;
+  selected.setBackground(palette().brush(group, QPalette::Highlight));
+  selected.setForeground(palette().brush(group, QPalette::HighlightedText));
+  const int selectionStart = cursor_.selectionStart();
+  const int selectionEnd = cursor_.selectionEnd();
+  painter.setPen(palette().color(group, QPalette::Text));
+  for (int index = top + std::max(0, (area.top() - kMargin) / height); index < count; ++index) {
+    const int y = kMargin + (index - top) * height;
+    if (y > area.bottom()) break;
+    const Display::Line line = display_->LineAt(index);
+    const int start = line.block.position() + line.start;
+    const int end = line.block.position() + line.end;
+    const bool hasCursor = cursor_.position() >= start &&
+                           (cursor_.position() < end ||
+                            (cursor_.position() == end && display_->IsLastOfBlock(line)));
+    const bool composing = hasCursor && !preedit_.isEmpty();
+    const int cursorAt = cursor_.position() - start;
+    const std::unique_ptr<QTextLayout> layout =
+        display_->LayoutOf(line, composing ? cursorAt : -1, preedit_);
+    QList<QTextLayout::FormatRange> selections;
+    if (selectionEnd > start && selectionStart < end + 1 && cursor_.hasSelection()) {
+      QTextLayout::FormatRange range;
+      range.start = std::max(selectionStart, start) - start;
+      range.length = std::min(selectionEnd, end) - start - range.start;
+      range.format = selected;
+      if (range.length > 0) selections.append(range);
+      if (selectionEnd > end && display_->IsLastOfBlock(line)) {
+        // The line break is selected too.
+        const qreal x = layout->lineAt(0).naturalTextWidth() + kMargin;
+        painter.fillRect(QRectF(x, y, height / 2.0, height), selected.background());
+      }
+    }
+    layout->draw(&painter, QPointF(kMargin, y), selections);
+    if (hasCursor && cursorOn_) {
+      int at = cursorAt;
+      if (composing) at += preeditCursor_;
+      layout->drawCursor(&painter, QPointF(kMargin, y), at, kCursorWidth);
+    }
+  }
+  if (!dropCursor_.isNull()) {
+    const QRect rect = cursorRect(dropCursor_);
+    painter.fillRect(rect, palette().color(QPalette::Text));
+  }
+}
+
 void TextArea::resizeEvent(QResizeEvent* event) {
-  QPlainTextEdit::resizeEvent(event);
-  if (hasLongLine_ && HoldsValue() && !document()->isUndoAvailable() &&
-      std::abs(DisplayLineWidth() - displayLineWidth_) >= 1)
-    RecutValue();
+  QAbstractScrollArea::resizeEvent(event);
+  const qreal width = viewport()->width() - 2 * kMargin - kCursorWidth;
+  if (std::abs(width - display_->Width()) >= 1) {
+    display_->SetGeometry(font(), width);
+    display_->Rebuild();
+  }
+  UpdateScrollBar();
 }
 
 void TextArea::changeEvent(QEvent* event) {
-  QPlainTextEdit::changeEvent(event);
-  if (event->type() == QEvent::FontChange && hasLongLine_ && HoldsValue() &&
-      !document()->isUndoAvailable())
-    RecutValue();
+  QAbstractScrollArea::changeEvent(event);
+  if (event->type() == QEvent::FontChange) {
+    doc_->setDefaultFont(font());
+    display_->SetGeometry(font(), viewport()->width() - 2 * kMargin - kCursorWidth);
+    display_->Rebuild();
+    UpdateScrollBar();
+    viewport()->update();
+  }
+}
+
+void TextArea::focusInEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusInEvent(event);
+  RestartBlink();
+  viewport()->update();
+}
+
+void TextArea::focusOutEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusOutEvent(event);
+  blinkTimer_.stop();
+  cursorOn_ = false;
+  viewport()->update();
+}
+
+void TextArea::timerEvent(QTimerEvent* event) {
+  if (event->timerId() == blinkTimer_.timerId()) {
+    cursorOn_ = !cursorOn_ && !readOnly_;
+    viewport()->update(cursorRect().adjusted(-2, 0, 2, 0));
+  } else if (event->timerId() == tripleClickTimer_.timerId()) {
+    tripleClickTimer_.stop();
+  } else {
+    QAbstractScrollArea::timerEvent(event);
+  }
+}
+
+void TextArea::mousePressEvent(QMouseEvent* event) {
+  const QPoint pos = event->position().toPoint();
+  mousePressPoint_ = pos;
+  mightStartDrag_ = false;
+  if (event->button() != Qt::LeftButton) {
+    event->ignore();
+    return;
+  }
+  mousePressed_ = true;
+  if (!preedit_.isEmpty()) {
+    // A click ends the composition: what was composed stays.
+    QInputMethodEvent commit;
+    commit.setCommitString(preedit_);
+    QGuiApplication::inputMethod()->reset();
+    inputMethodEvent(&commit);
+  }
+  if (tripleClickTimer_.isActive() &&
+      (pos - tripleClickPoint_).manhattanLength() < QApplication::startDragDistance()) {
+    cursor_.movePosition(QTextCursor::StartOfBlock);
+    cursor_.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    cursor_.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+    selectedBlockOnTripleClick_ = cursor_;
+    tripleClickTimer_.stop();
+  } else {
+    const int position = HitTest(pos);
+    if (event->modifiers() == Qt::ShiftModifier) {
+      if (selectedBlockOnTripleClick_.hasSelection()) {
+        ExtendBlockwiseSelection(position);
+      } else if (selectedWordOnDoubleClick_.hasSelection()) {
+        ExtendWordwiseSelection(position);
+      } else {
+        cursor_.setPosition(position, QTextCursor::KeepAnchor);
+      }
+    } else {
+      if (cursor_.hasSelection() && position >= cursor_.selectionStart() &&
+          position <= cursor_.selectionEnd()) {
+        mightStartDrag_ = true;
+        return;
+      }
+      selectedWordOnDoubleClick_ = QTextCursor();
+      selectedBlockOnTripleClick_ = QTextCursor();
+      cursor_.setPosition(position);
+    }
+  }
+  goalX_ = -1;
+  CursorChanged();
+}
+
+void TextArea::mouseMoveEvent(QMouseEvent* event) {
+  if (!(event->buttons() & Qt::LeftButton)) return;
+  const QPoint pos = event->position().toPoint();
+  if (mightStartDrag_) {
+    if ((pos - mousePressPoint_).manhattanLength() > QApplication::startDragDistance())
+      StartDrag();
+    return;
+  }
+  if (!mousePressed_) return;
+  const int position = HitTest(pos);
+  if (selectedBlockOnTripleClick_.hasSelection()) {
+    ExtendBlockwiseSelection(position);
+  } else if (selectedWordOnDoubleClick_.hasSelection()) {
+    ExtendWordwiseSelection(position);
+  } else {
+    cursor_.setPosition(position, QTextCursor::KeepAnchor);
+  }
+  goalX_ = -1;
+  CursorChanged();
+}
+
+void TextArea::mouseReleaseEvent(QMouseEvent* event) {
+  const QPoint pos = event->position().toPoint();
+  if (mightStartDrag_ && event->button() == Qt::LeftButton) {
+    mousePressed_ = false;
+    cursor_.setPosition(HitTest(pos));
+    mightStartDrag_ = false;
+    CursorChanged();
+  }
+  if (mousePressed_) {
+    mousePressed_ = false;
+    SetClipboardSelection();
+  } else if (event->button() == Qt::MiddleButton && Editable() &&
+             QGuiApplication::clipboard()->supportsSelection()) {
+    cursor_.setPosition(HitTest(pos));
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData(QClipboard::Selection);
+    if (mime != nullptr) insertFromMimeData(mime);
+  }
+}
+
+void TextArea::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) {
+    event->ignore();
+    return;
+  }
+  const QPoint pos = event->position().toPoint();
+  mightStartDrag_ = false;
+  cursor_.setPosition(HitTest(pos));
+  if (cursor_.block().length() > 1) cursor_.select(QTextCursor::WordUnderCursor);
+  selectedWordOnDoubleClick_ = cursor_;
+  tripleClickPoint_ = pos;
+  tripleClickTimer_.start(QApplication::doubleClickInterval(), this);
+  SetClipboardSelection();
+  goalX_ = -1;
+  CursorChanged();
+}
+
+void TextArea::ExtendWordwiseSelection(int position) {
+  const QTextCursor& word = selectedWordOnDoubleClick_;
+  if (position >= word.selectionStart() && position <= word.selectionEnd()) {
+    cursor_ = word;
+    return;
+  }
+  QTextCursor other(doc_);
+  other.setPosition(position);
+  if (position < word.position()) {
+    other.movePosition(QTextCursor::StartOfWord);
+    cursor_.setPosition(word.selectionEnd());
+  } else {
+    other.movePosition(QTextCursor::EndOfWord);
+    cursor_.setPosition(word.selectionStart());
+  }
+  cursor_.setPosition(other.position(), QTextCursor::KeepAnchor);
+}
+
+void TextArea::ExtendBlockwiseSelection(int position) {
+  const QTextCursor& block = selectedBlockOnTripleClick_;
+  if (position >= block.selectionStart() && position <= block.selectionEnd()) {
+    cursor_ = block;
+    return;
+  }
+  if (position < block.position()) {
+    cursor_.setPosition(block.selectionEnd());
+    cursor_.setPosition(position, QTextCursor::KeepAnchor);
+    cursor_.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
+  } else {
+    cursor_.setPosition(block.selectionStart());
+    cursor_.setPosition(position, QTextCursor::KeepAnchor);
+    cursor_.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    cursor_.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+  }
+}
+
+void TextArea::StartDrag() {
+  mousePressed_ = false;
+  mightStartDrag_ = false;
+  auto* drag = new QDrag(this);
+  drag->setMimeData(createMimeDataFromSelection());
+  Qt::DropActions actions = Qt::CopyAction;
+  Qt::DropAction action;
+  if (Editable()) {
+    actions |= Qt::MoveAction;
+    action = drag->exec(actions, Qt::MoveAction);
+  } else {
+    action = drag->exec(actions, Qt::CopyAction);
+  }
+  if (action == Qt::MoveAction && drag->target() != this && drag->target() != viewport()) {
+    cursor_.removeSelectedText();
+    CursorChanged();
+  }
+}
+
+void TextArea::contextMenuEvent(QContextMenuEvent* event) {
+  auto* menu = new QMenu(this);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  const auto shortcut = [](QKeySequence::StandardKey key) {
+    const QKeySequence sequence(key);
+    return sequence.isEmpty() ? QString() : u'\t' + sequence.toString(QKeySequence::NativeText);
+  };
+  if (Editable()) {
+    menu->addAction(QCoreApplication::translate("QWidgetTextControl", "&Undo") + shortcut(QKeySequence::Undo), this, [this] { undo(); })
+        ->setEnabled(doc_->isUndoAvailable());
+    menu->addAction(QCoreApplication::translate("QWidgetTextControl", "&Redo") + shortcut(QKeySequence::Redo), this, [this] { redo(); })
+        ->setEnabled(doc_->isRedoAvailable());
+    menu->addSeparator();
+    menu->addAction(QCoreApplication::translate("QWidgetTextControl", "Cu&t") + shortcut(QKeySequence::Cut), this, [this] { cut(); })
+        ->setEnabled(cursor_.hasSelection());
+  }
+  menu->addAction(QCoreApplication::translate("QWidgetTextControl", "&Copy") + shortcut(QKeySequence::Copy), this, [this] { copy(); })
+      ->setEnabled(cursor_.hasSelection());
+  if (Editable()) {
+    menu->addAction(QCoreApplication::translate("QWidgetTextControl", "&Paste") + shortcut(QKeySequence::Paste), this, [this] { paste(); })
+        ->setEnabled(canPaste());
+    menu->addAction(QCoreApplication::translate("QWidgetTextControl", "Delete"), this, [this] {
+          cursor_.removeSelectedText();
+          CursorChanged();
+        })->setEnabled(cursor_.hasSelection());
+  }
+  menu->addSeparator();
+  menu->addAction(QCoreApplication::translate("QWidgetTextControl", "Select All") + shortcut(QKeySequence::SelectAll), this,
+                  [this] { selectAll(); })
+      ->setEnabled(!doc_->isEmpty());
+  menu->popup(event->globalPos());
+}
+
+void TextArea::dragEnterEvent(QDragEnterEvent* event) {
+  if (!Editable() || !canInsertFromMimeData(event->mimeData())) {
+    event->ignore();
+    return;
+  }
+  dropCursor_ = QTextCursor();
+  event->acceptProposedAction();
+}
+
+void TextArea::dragMoveEvent(QDragMoveEvent* event) {
+  if (!Editable() || !canInsertFromMimeData(event->mimeData())) {
+    event->ignore();
+    return;
+  }
+  dropCursor_ = QTextCursor(doc_);
+  dropCursor_.setPosition(HitTest(event->position().toPoint()));
+  viewport()->update();
+  event->acceptProposedAction();
+}
+
+void TextArea::dragLeaveEvent(QDragLeaveEvent*) {
+  dropCursor_ = QTextCursor();
+  viewport()->update();
+}
+
+void TextArea::dropEvent(QDropEvent* event) {
+  dropCursor_ = QTextCursor();
+  if (!Editable() || !canInsertFromMimeData(event->mimeData())) {
+    event->ignore();
+    return;
+  }
+  QTextCursor insertion(doc_);
+  insertion.setPosition(HitTest(event->position().toPoint()));
+  // One edit: the text moved away and the text dropped.
+  insertion.beginEditBlock();
+  if (event->dropAction() == Qt::MoveAction &&
+      (event->source() == this || event->source() == viewport()))
+    cursor_.removeSelectedText();
+  cursor_ = insertion;
+  inDrop_ = true;
+  insertFromMimeData(event->mimeData());
+  inDrop_ = false;
+  insertion.endEditBlock();
+  // Kept exactly only once the drop's edit is complete, so that Undo takes it back.
+  KeepPastedValue();
+  event->acceptProposedAction();
+  CursorChanged();
+}
+
+void TextArea::inputMethodEvent(QInputMethodEvent* e) {
+  if (readOnly_) {
+    e->ignore();
+    return;
+  }
+  const bool gettingInput =
+      !e->commitString().isEmpty() || e->preeditString() != preedit_ || e->replacementLength() > 0;
+  cursor_.beginEditBlock();
+  if (gettingInput) cursor_.removeSelectedText();
+  if (!e->commitString().isEmpty() || e->replacementLength() != 0) {
+    QTextCursor c = cursor_;
+    c.setPosition(c.position() + e->replacementStart());
+    c.setPosition(c.position() + e->replacementLength(), QTextCursor::KeepAnchor);
+    c.insertText(e->commitString());
+  }
+  for (const QInputMethodEvent::Attribute& attribute : e->attributes()) {
+    if (attribute.type == QInputMethodEvent::Selection) {
+      const int blockStart = attribute.start + cursor_.block().position();
+      cursor_.setPosition(blockStart, QTextCursor::MoveAnchor);
+      cursor_.setPosition(blockStart + attribute.length, QTextCursor::KeepAnchor);
+    }
+  }
+  if (gettingInput) preedit_ = e->preeditString();
+  preeditCursor_ = static_cast<int>(e->preeditString().size());
+  for (const QInputMethodEvent::Attribute& attribute : e->attributes()) {
+    if (attribute.type == QInputMethodEvent::Cursor) preeditCursor_ = attribute.start;
+  }
+  cursor_.endEditBlock();
+  e->accept();
+  goalX_ = -1;
+  CursorChanged();
+}
+
+QVariant TextArea::inputMethodQuery(Qt::InputMethodQuery query) const {
+  // Around the cursor only: a line may hold megabytes.
+  constexpr int kAround = 1000;
+  const QTextBlock block = cursor_.block();
+  const int inBlock = cursor_.position() - block.position();
+  const int from = std::max(0, inBlock - kAround);
+  switch (query) {
+    case Qt::ImEnabled:
+      return !readOnly_;
+    case Qt::ImCursorRectangle:
+      return cursorRect();
+    case Qt::ImAnchorRectangle: {
+      QTextCursor anchor(doc_);
+      anchor.setPosition(cursor_.anchor());
+      return cursorRect(anchor);
+    }
+    case Qt::ImFont:
+      return font();
+    case Qt::ImCursorPosition:
+      return inBlock - from;
+    case Qt::ImAnchorPosition:
+      return std::clamp(cursor_.anchor() - block.position(), 0, block.length() - 1) - from;
+    case Qt::ImSurroundingText:
+      return BlockText(block, from, std::min(block.length() - 1, inBlock + kAround));
+    case Qt::ImCurrentSelection: {
+      QString text;
+      ForEachPiece(doc_, cursor_.selectionStart(), cursor_.selectionEnd(),
+                   [&text](QStringView piece) { text.append(piece); });
+      return text;
+    }
+    case Qt::ImMaximumTextLength:
+      return QVariant();
+    case Qt::ImHints:
+      return static_cast<int>(inputMethodHints() | Qt::ImhMultiLine);
+    case Qt::ImAbsolutePosition:
+      return cursor_.position();
+    default:
+      return QAbstractScrollArea::inputMethodQuery(query);
+  }
 }
 
 }  // namespace Framework

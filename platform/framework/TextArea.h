@@ -1,8 +1,16 @@
 #pragma once
 
-#include <QPlainTextEdit>
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
+#include <QPoint>
+#include <QTextCursor>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
+
+class QMimeData;
+class QTextDocument;
 
 namespace Framework {
 
@@ -12,14 +20,18 @@ namespace Framework {
 // A value that is not valid UTF-8 is shown one character per byte. A paste or drop
 // that replaces the whole text is kept exactly in the same way.
 //
-// Laying out one line costs the toolkit time that grows faster than its length, so
-// a very long line (an encoded result, say), whether set or pasted, is shown as a
-// column of display lines, each as wide as the area, which the toolkit lays out only
-// when they are in view. The breaks between them belong to the display alone: the
-// value, copies from the area and the text after an edit leave them out.
-class TextArea : public QPlainTextEdit {
+// The document holds the user's text and nothing else, and every edit is the same
+// text-cursor operation that the toolkit's own plain text area makes, so that
+// selection, word-wise keys, undo and redo behave as they do there. Only the display
+// is the area's own: the toolkit lays out a whole line each time it changes, which
+// costs seconds on a line of megabytes, so the area cuts each line into display
+// lines as wide as itself and lays out only those in view.
+class TextArea : public QAbstractScrollArea {
  public:
   explicit TextArea(QWidget* parent = nullptr);
+  ~TextArea() override;
+  TextArea(const TextArea&) = delete;
+  TextArea& operator=(const TextArea&) = delete;
 
   std::string Text() const;
   void SetText(std::string_view value);
@@ -32,35 +44,106 @@ class TextArea : public QPlainTextEdit {
   // Whether the user changed the text since it was last set.
   bool Edited() const { return edited_; }
 
+  // Puts what the area holds, its undo history included, aside and leaves the area
+  // empty; RestoreStashed brings it back as it was, DropStashed lets it go.
+  void Stash();
+  void RestoreStashed();
+  void DropStashed();
+
   // Paints the selection like unselected text while the area has no focus.
   void HideSelectionWithoutFocus();
 
-  // Inserts text at the cursor, over the selection, as a paste does. Hides the
-  // toolkit's own, which would show a long line as one block.
+  // The operations of the toolkit's plain text area, with the same meaning.
+  QTextDocument* document() const { return doc_; }
+  QTextCursor textCursor() const { return cursor_; }
+  void setTextCursor(const QTextCursor& cursor);
+  bool moveCursor(QTextCursor::MoveOperation operation,
+                  QTextCursor::MoveMode mode = QTextCursor::MoveAnchor);
+  QRect cursorRect(const QTextCursor& cursor) const;
+  QRect cursorRect() const { return cursorRect(cursor_); }
+  QTextCursor cursorForPosition(const QPoint& pos) const;
+  bool isReadOnly() const { return readOnly_; }
+  void setReadOnly(bool readOnly);
+  bool tabChangesFocus() const { return tabChangesFocus_; }
+  void setTabChangesFocus(bool change) { tabChangesFocus_ = change; }
+  bool canPaste() const;
+  void ensureCursorVisible();
+  void undo();
+  void redo();
+  void cut();
+  void copy();
+  void paste();
+  void selectAll();
+  void clear() { SetText(std::string()); }
+  // Inserts text at the cursor, over the selection, as the toolkit's area does; a
+  // text that replaces the whole text is kept exactly, as a paste is.
   void insertPlainText(const QString& text);
 
-  // Lines up to this many characters are left to the toolkit's own wrapping.
+  // Lines up to this many characters are cut only where they are wider than the
+  // area; longer ones are cut from the start, wherever an edit falls.
   static constexpr int kLongLine = 1000;
 
+  // The number of display lines, and where one starts, for tests and benchmarks.
+  int DisplayLineCount() const;
+  int DisplayLineStart(int line) const;
+
  protected:
-  QMimeData* createMimeDataFromSelection() const override;
-  void insertFromMimeData(const QMimeData* source) override;
+  bool event(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void timerEvent(QTimerEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+
+  virtual QMimeData* createMimeDataFromSelection() const;
+  virtual bool canInsertFromMimeData(const QMimeData* source) const;
+  virtual void insertFromMimeData(const QMimeData* source);
 
  private:
-  // Shows value_ in place of everything the area held, with no undo step.
+  class Display;
+  struct Held;
+
+  void AdoptDocument(QTextDocument* document);
+  // Fills the document with value_, with no undo step.
   void ShowValue();
-  // Shows value_ again, cut for the area's present width and font.
-  void RecutValue();
   // Whether value_ is what the area holds.
   bool HoldsValue() const;
-  // The document's text between two positions, without the display's own breaks.
-  QString DocumentText(int from, int to) const;
-  // How wide a display line of a long line may be.
-  qreal DisplayLineWidth() const;
+  void OnContentsChange(int position, int removed, int added);
+  // Inserts the text of a paste or drop at the cursor; a text that replaces the
+  // whole text is kept exactly once the edit is complete.
+  void InsertPasted(const QString& text, bool asFragment);
+  void KeepPastedValue();
+  bool MoveByDisplayLine(QKeyEvent* event);
+  bool CursorMoveKey(QKeyEvent* event);
+  void InsertParagraphSeparator();
+  void SetClipboardSelection();
+  int HitTest(const QPoint& viewportPoint) const;
+  void StartDrag();
+  void ExtendWordwiseSelection(int position);
+  void ExtendBlockwiseSelection(int position);
+  void CursorChanged(bool ensureVisible = true);
+  void RestartBlink();
+  void UpdateScrollBar();
+  bool Editable() const { return !readOnly_; }
+
+  QTextDocument* doc_ = nullptr;
+  QTextCursor cursor_;
+  std::unique_ptr<Display> display_;
+  std::unique_ptr<Held> stashed_;
 
   // The exact value, kept only while the document cannot give it back itself (a
   // CR, a NUL, bytes that are not UTF-8...): a large plain text lives once, in the
@@ -69,8 +152,26 @@ class TextArea : public QPlainTextEdit {
   bool keptValue_ = false;
   bool edited_ = false;
   bool showingValue_ = false;
-  bool hasLongLine_ = false;
-  qreal displayLineWidth_ = 0;
+  // A paste or drop over the whole text, to be kept once its edit is complete.
+  std::unique_ptr<QString> pendingValue_;
+  bool inDrop_ = false;
+
+  bool readOnly_ = false;
+  bool tabChangesFocus_ = false;
+  bool cursorOn_ = false;
+  QBasicTimer blinkTimer_;
+  QBasicTimer tripleClickTimer_;
+  QPoint tripleClickPoint_;
+  QPoint mousePressPoint_;
+  bool mousePressed_ = false;
+  bool mightStartDrag_ = false;
+  QTextCursor selectedWordOnDoubleClick_;
+  QTextCursor selectedBlockOnTripleClick_;
+  QTextCursor dropCursor_;
+  // Where Up and Down aim, across lines of other lengths.
+  qreal goalX_ = -1;
+  QString preedit_;
+  int preeditCursor_ = 0;
 };
 
 }  // namespace Framework

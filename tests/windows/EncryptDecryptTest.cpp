@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QTest>
+#include <QTextDocument>
 #include <regex>
 #include <string>
 #include <string_view>
@@ -363,6 +365,31 @@ TEST_F(EncryptDecrypt, LibraryErrorsReachTheReportAndTheOutputKeepsItsText) {
   ASSERT_EQ(errors.errors.size(), 3u);
   EXPECT_EQ(errors.errors[2].message, libraryMessage);
   EXPECT_TRUE(messageBoxes.shown.empty());
+}
+
+// A failed press gives the output area back as it was, with what the user typed
+// there still to be undone; a press that succeeds starts it afresh.
+TEST_F(EncryptDecrypt, AFailedPressLeavesTheOutputAreasUndoHistory) {
+  Framework::TextArea* left = window->txaDecrypted();
+  left->SetText("typed ");
+  left->moveCursor(QTextCursor::End);
+  QTest::keyClicks(left, "here");
+  ASSERT_EQ(Left(), "typed here");
+
+  Select("AES-256");
+  window->txaEncrypted()->SetText("not a cipher text");
+  window->btnDecrypt()->click();
+  ASSERT_EQ(errors.errors.size(), 1u);
+  EXPECT_EQ(Left(), "typed here");
+  EXPECT_TRUE(left->document()->isUndoAvailable());
+  left->undo();
+  EXPECT_EQ(Left(), "typed ");
+
+  Select("Base64");
+  window->txaEncrypted()->SetText("YWI=");
+  window->btnDecrypt()->click();
+  EXPECT_EQ(Left(), "ab");
+  EXPECT_FALSE(left->document()->isUndoAvailable());
 }
 
 // Key texts as a user may paste them into the key window: a modulus too small for
