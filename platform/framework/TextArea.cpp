@@ -375,6 +375,7 @@ class TextArea::Display {
       const qsizetype length = ClusterLength(text, at);
       if (at + length == text.size() && !lineEnds) return -1;  // the character may go on
       const QChar c = text[at];
+      if (c == QChar::LineSeparator) return at + 1;  // a line break of the text's own
       if (IsBlank(c)) {
         // Blanks may reach past the edge, as they do where the toolkit wraps.
         x += c == u'\t' ? widths_->Tab(x) : widths_->Of(text.mid(at, length));
@@ -415,7 +416,9 @@ class TextArea::Display {
       for (;;) {
         const qsizetype end = LineEnd(text, start, lineEnds);
         if (end < 0) break;
-        if (end >= text.size() && lineEnds) return;
+        // A line separator at the end still opens a display line after it.
+        if (end >= text.size() && lineEnds && (end == start || text[end - 1] != QChar::LineSeparator))
+          return;
         const int cut = from + static_cast<int>(end);
         cuts.push_back(cut);
         cutHere = true;
@@ -646,10 +649,44 @@ void TextArea::setTextCursor(const QTextCursor& cursor) {
 }
 
 bool TextArea::moveCursor(QTextCursor::MoveOperation operation, QTextCursor::MoveMode mode) {
-  const bool moved = cursor_.movePosition(operation, mode);
-  goalX_ = -1;
+  const int before = cursor_.position();
+  Move(operation, mode);
   CursorChanged();
-  return moved;
+  return cursor_.position() != before;
+}
+
+// Moves the cursor as the toolkit's area does; by the area's own display lines where
+// a move goes by lines.
+void TextArea::Move(QTextCursor::MoveOperation operation, QTextCursor::MoveMode mode) {
+  switch (operation) {
+    case QTextCursor::Up:
+    case QTextCursor::Down:
+      MoveByDisplayLines(operation == QTextCursor::Down ? 1 : -1, mode);
+      return;
+    case QTextCursor::StartOfLine:
+    case QTextCursor::EndOfLine: {
+      // At a cut after a blank, or a line separator, the end stops before it, as the
+      // toolkit's does at a wrap.
+      const Display::Line line = display_->LineAt(display_->LineOf(cursor_.position()));
+      int target = line.block.position() + line.start;
+      if (operation == QTextCursor::EndOfLine) {
+        target = line.block.position() + line.end;
+        if (!display_->IsLastOfBlock(line) && line.end > line.start &&
+            BlockText(line.block, line.end - 1, line.end).at(0).isSpace())
+          --target;
+      }
+      cursor_.setPosition(target, mode);
+      break;
+    }
+    default: {
+      const bool visual = cursor_.visualNavigation();
+      cursor_.setVisualNavigation(true);
+      cursor_.movePosition(operation, mode);
+      cursor_.setVisualNavigation(visual);
+      break;
+    }
+  }
+  goalX_ = -1;
 }
 
 void TextArea::CursorChanged(bool ensureVisible) {
@@ -740,7 +777,7 @@ void TextArea::insertFromMimeData(const QMimeData* source) {
   QString text;
   const QByteArray utf8 = source->data(QStringLiteral("text/plain;charset=utf-8"));
   if (!utf8.isEmpty()) {
-    text = QString::fromUtf8(utf8);
+    text = ToQString(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
     const QString decoded = source->text();
     if (!text.endsWith(decoded) || text.size() > decoded.size() + 1) text = decoded;
   } else {
@@ -875,7 +912,7 @@ void TextArea::keyPressEvent(QKeyEvent* e) {
   }
   if (e->matches(QKeySequence::MoveToNextPage) || e->matches(QKeySequence::MoveToPreviousPage) ||
       e->matches(QKeySequence::SelectNextPage) || e->matches(QKeySequence::SelectPreviousPage)) {
-    MoveByDisplayLine(e);
+    MoveByPage(e);
     e->accept();
     return;
   }
@@ -964,14 +1001,14 @@ void TextArea::keyPressEvent(QKeyEvent* e) {
 }
 
 bool TextArea::CursorMoveKey(QKeyEvent* e) {
-  struct Move {
+  struct KeyMove {
     QKeySequence::StandardKey key;
     QTextCursor::MoveOperation operation;
     QTextCursor::MoveMode mode;
   };
   static constexpr QTextCursor::MoveMode kMove = QTextCursor::MoveAnchor;
   static constexpr QTextCursor::MoveMode kSelect = QTextCursor::KeepAnchor;
-  static const Move kMoves[] = {
+  static const KeyMove kMoves[] = {
       {QKeySequence::MoveToNextChar, QTextCursor::Right, kMove},
       {QKeySequence::MoveToPreviousChar, QTextCursor::Left, kMove},
       {QKeySequence::SelectNextChar, QTextCursor::Right, kSelect},
@@ -997,66 +1034,39 @@ bool TextArea::CursorMoveKey(QKeyEvent* e) {
       {QKeySequence::MoveToStartOfDocument, QTextCursor::Start, kMove},
       {QKeySequence::MoveToEndOfDocument, QTextCursor::End, kMove},
   };
-  const Move* move = nullptr;
-  for (const Move& candidate : kMoves) {
+  const KeyMove* move = nullptr;
+  for (const KeyMove& candidate : kMoves) {
     if (e->matches(candidate.key)) {
       move = &candidate;
       break;
     }
   }
   if (move == nullptr) return false;
-  switch (move->operation) {
-    case QTextCursor::Up:
-    case QTextCursor::Down:
-      return MoveByDisplayLine(e);
-    case QTextCursor::StartOfLine:
-    case QTextCursor::EndOfLine: {
-      // The display line's own start and end; at a cut after a blank, the end stops
-      // before the blank, as the toolkit's does at a wrap.
-      const Display::Line line = display_->LineAt(display_->LineOf(cursor_.position()));
-      int target = line.block.position() + line.start;
-      if (move->operation == QTextCursor::EndOfLine) {
-        target = line.block.position() + line.end;
-        if (!display_->IsLastOfBlock(line) && line.end > line.start &&
-            BlockText(line.block, line.end - 1, line.end).at(0).isSpace())
-          --target;
-      }
-      cursor_.setPosition(target, move->mode);
-      break;
-    }
-    default: {
-      const bool visual = cursor_.visualNavigation();
-      cursor_.setVisualNavigation(true);
-      cursor_.movePosition(move->operation, move->mode);
-      cursor_.setVisualNavigation(visual);
-      break;
-    }
-  }
-  goalX_ = -1;
+  Move(move->operation, move->mode);
   CursorChanged();
   return true;
 }
 
-// Up, Down, Page Up and Page Down move by display lines and keep to the column
-// where the cursor stood.
-bool TextArea::MoveByDisplayLine(QKeyEvent* e) {
-  const bool select = e->matches(QKeySequence::SelectPreviousLine) ||
-                      e->matches(QKeySequence::SelectNextLine) ||
-                      e->matches(QKeySequence::SelectNextPage) ||
-                      e->matches(QKeySequence::SelectPreviousPage);
-  const bool page = e->matches(QKeySequence::MoveToNextPage) ||
-                    e->matches(QKeySequence::MoveToPreviousPage) ||
-                    e->matches(QKeySequence::SelectNextPage) ||
-                    e->matches(QKeySequence::SelectPreviousPage);
-  const bool down = e->matches(QKeySequence::MoveToNextLine) ||
-                    e->matches(QKeySequence::SelectNextLine) ||
-                    e->matches(QKeySequence::MoveToNextPage) ||
-                    e->matches(QKeySequence::SelectNextPage);
-  const QTextCursor::MoveMode mode = select ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor;
-  const int step = page ? std::max(1, viewport()->height() / display_->LineHeight() - 1) : 1;
+// Page Up and Page Down move the cursor by a screen of display lines, and the view
+// with it.
+void TextArea::MoveByPage(QKeyEvent* e) {
+  const bool select =
+      e->matches(QKeySequence::SelectNextPage) || e->matches(QKeySequence::SelectPreviousPage);
+  const bool down =
+      e->matches(QKeySequence::MoveToNextPage) || e->matches(QKeySequence::SelectNextPage);
+  const int step = std::max(1, viewport()->height() / display_->LineHeight() - 1);
+  MoveByDisplayLines(down ? step : -step,
+                     select ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+  QScrollBar* bar = verticalScrollBar();
+  bar->setValue(bar->value() + (down ? step : -step));
+  CursorChanged();
+}
+
+// Up and Down move by display lines and keep to the column where the cursor stood.
+void TextArea::MoveByDisplayLines(int lines, QTextCursor::MoveMode mode) {
   const int current = display_->LineOf(cursor_.position());
-  if (goalX_ < 0) goalX_ = cursorRect().left();
-  const int target = current + (down ? step : -step);
+  const qreal goal = goalX_ >= 0 ? goalX_ : cursorRect().left();
+  const int target = current + lines;
   if (target < 0) {
     cursor_.movePosition(QTextCursor::Start, mode);
   } else if (target >= display_->LineCount()) {
@@ -1064,20 +1074,13 @@ bool TextArea::MoveByDisplayLine(QKeyEvent* e) {
   } else {
     const Display::Line line = display_->LineAt(target);
     const std::unique_ptr<QTextLayout> layout = display_->LayoutOf(line);
-    int relative = layout->lineAt(0).xToCursor(goalX_ - kMargin);
+    int relative = layout->lineAt(0).xToCursor(goal - kMargin);
     relative = std::clamp(relative, 0, line.end - line.start);
     if (relative == line.end - line.start && !display_->IsLastOfBlock(line) && relative > 0)
       --relative;  // the end of a cut line is the next one's start
     cursor_.setPosition(line.block.position() + line.start + relative, mode);
   }
-  if (page) {
-    QScrollBar* bar = verticalScrollBar();
-    bar->setValue(bar->value() + (down ? step : -step));
-  }
-  const qreal goal = goalX_;
-  CursorChanged();
   goalX_ = goal;
-  return true;
 }
 
 int TextArea::DisplayLineCount() const {

@@ -127,7 +127,9 @@ class TextArea : public QAbstractScrollArea {
   // whole text is kept exactly once the edit is complete.
   void InsertPasted(const QString& text, bool asFragment);
   void KeepPastedValue();
-  bool MoveByDisplayLine(QKeyEvent* event);
+  void Move(QTextCursor::MoveOperation operation, QTextCursor::MoveMode mode);
+  void MoveByPage(QKeyEvent* event);
+  void MoveByDisplayLines(int lines, QTextCursor::MoveMode mode);
   bool CursorMoveKey(QKeyEvent* event);
   void InsertParagraphSeparator();
   void SetClipboardSelection();

@@ -1,0 +1,675 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/framework/Controls.h"
+#include "platform/framework/Text.h"
+#include "platform/framework/TextArea.h"
+#include "support/SampleText.h"
+
+// The text area driven side by side with the toolkit's plain text area, of the same
+// size and font, by the same events: whatever the area does with its display lines,
+// the user must see the plain area's editing.
+namespace {
+
+using Framework::TextArea;
+
+std::string ToBytes(const QString& text) {
+  const QByteArray utf8 = text.toUtf8();
+  return std::string(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+}
+
+// Decoded as the area decodes, a leading U+FEFF kept as a character.
+QString ToText(const std::string& bytes) {
+  return Framework::ToQString(bytes);
+}
+
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+  for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+    text.replace(at, from.size(), to);
+}
+
+// The one deliberate difference between the two: the area keeps CR and CR LF byte for
+// byte where the plain area makes a line break of them (U+2028 and NUL both keep).
+// So the area's text with each CR LF, then each CR, made an LF must be the plain
+// area's, and nothing else is forgiven.
+std::string Map(std::string areaText) {
+  ReplaceAll(areaText, "\r\n", "\n");
+  ReplaceAll(areaText, "\r", "\n");
+  return areaText;
+}
+
+// Where two texts part, in a line short enough to read.
+std::string Difference(const std::string& area, const std::string& plain) {
+  if (area == plain) return "";
+  const auto [a, p] = std::mismatch(area.begin(), area.end(), plain.begin(), plain.end());
+  const std::size_t at = static_cast<std::size_t>(a - area.begin());
+  const std::size_t from = at > 12 ? at - 12 : 0;
+  return "sizes " + std::to_string(area.size()) + " and " + std::to_string(plain.size()) +
+         ", first difference at byte " + std::to_string(at) + ": area " +
+         testing::PrintToString(area.substr(from, 40)) + ", plain " +
+         testing::PrintToString(plain.substr(from, 40));
+}
+
+QKeyCombination KeyOf(QKeySequence::StandardKey key) {
+  return QKeySequence::keyBindings(key).value(0)[0];
+}
+
+// Characters that the toolkit's own text calls change or that live apart from
+// their neighbours.
+const std::vector<std::pair<const char*, std::string>> kAwkward = {
+    {"LF", "\n"},
+    {"CR", "\r"},
+    {"CR LF", "\r\n"},
+    {"U+2028", "\xE2\x80\xA8"},
+    {"U+2029", "\xE2\x80\xA9"},
+    {"NUL", std::string(1, '\0')},
+    {"surrogate pairs", "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD"},  // thumbs up, skin tone
+    {"combining mark", "e\xCC\x81"},                          // e + U+0301
+    {"U+FEFF", "\xEF\xBB\xBF"},
+};
+
+// The toolkit's plain text area. Its own drop asks to show the cursor while the
+// drop's edit block still holds back the new layout, and crashes where the cursor
+// has gone past the lines laid out; this inserts as it does, less the scrolling.
+class PlainArea : public QPlainTextEdit {
+ public:
+  using QPlainTextEdit::QPlainTextEdit;
+
+ protected:
+  void insertFromMimeData(const QMimeData* source) override {
+    textCursor().insertFragment(QTextDocumentFragment::fromPlainText(source->text()));
+  }
+};
+
+// A shown TextArea and a shown QPlainTextEdit alike in all the user can see.
+class TwoAreas : public testing::Test {
+ public:
+  void SetUp() override {
+    host_ = std::make_unique<QWidget>();
+    host_->resize(800, 560);
+    area = new TextArea(host_.get());
+    plain = new PlainArea(host_.get());
+    area->setGeometry(10, 10, 385, 532);
+    plain->setGeometry(405, 10, 385, 532);
+    plain->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    plain->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    Both([](auto& w) {
+      w.setFont(Framework::SystemFont(12));
+      w.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    });
+    host_->show();
+    host_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(host_.get()));
+  }
+
+  // Runs an action on the area, then on the plain area.
+  template <class Action>
+  void Both(Action action) {
+    action(*area);
+    action(*plain);
+  }
+
+  // Loads a text into both with no undo step.
+  void Load(const std::string& text) {
+    area->SetText(text);
+    plain->setPlainText(ToText(text));
+  }
+
+  std::string PlainText() const {
+    return ToBytes(plain->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n'));
+  }
+
+  QString AreaText() const { return ToText(area->Text()); }
+
+  // The plain area's text, in which a position is a position of its document.
+  QString PlainQText() const {
+    return plain->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n');
+  }
+
+  // Whether the area's document holds what the plain area's does, so that a position
+  // means the same in both.
+  bool SameDocuments() const {
+    return area->document()->toRawText() == plain->document()->toRawText();
+  }
+
+  // The length of the area's copy of everything before a position of its document.
+  int CopiedLength(int position) {
+    if (position <= 0) return 0;
+    QTextCursor cursor(area->document());
+    cursor.setPosition(position, QTextCursor::KeepAnchor);
+    area->setTextCursor(cursor);
+    area->copy();
+    return static_cast<int>(QApplication::clipboard()->text().size());
+  }
+
+  // The area's document position for a position of the plain area's; where the
+  // area's document holds more than the text, found through what a copy holds.
+  int AreaPosition(int position) {
+    const int end = area->document()->characterCount() - 1;
+    int at = std::min(position, end);
+    if (SameDocuments()) return at;
+    for (int copied; at < end && (copied = CopiedLength(at)) < position;)
+      at = std::min(at + position - copied, end);
+    return at;
+  }
+
+  int PlainPosition(int areaPosition) {
+    return SameDocuments() ? areaPosition : CopiedLength(areaPosition);
+  }
+
+  // Puts the cursors of both at a position (and the anchor at another).
+  void PlaceAt(int position, int anchor = -1) {
+    if (anchor < 0) anchor = position;
+    QTextCursor cursor(area->document());
+    cursor.setPosition(AreaPosition(anchor));
+    cursor.setPosition(AreaPosition(position), QTextCursor::KeepAnchor);
+    area->setTextCursor(cursor);
+    QTextCursor plainCursor(plain->document());
+    plainCursor.setPosition(anchor);
+    plainCursor.setPosition(position, QTextCursor::KeepAnchor);
+    plain->setTextCursor(plainCursor);
+  }
+
+  // Where a click on the cursor lands.
+  template <class W>
+  static QPoint AtCursor(W& w) {
+    return w.cursorRect(w.textCursor()).center();
+  }
+
+  // A key press and release carrying text, each code point its own key.
+  template <class W>
+  static void TypeText(W& w, const QString& text) {
+    w.setFocus();
+    for (qsizetype at = 0; at < text.size();) {
+      const qsizetype length = text[at].isHighSurrogate() && at + 1 < text.size() ? 2 : 1;
+      const QString unit = text.mid(at, length);
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, unit);
+      QApplication::sendEvent(&w, &press);
+      QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, unit);
+      QApplication::sendEvent(&w, &release);
+      at += length;
+    }
+  }
+
+  template <class W>
+  static void Key(W& w, QKeyCombination key) {
+    w.setFocus();
+    QTest::keyClick(&w, key.key(), key.keyboardModifiers());
+  }
+
+  template <class W>
+  static void Commit(W& w, const QString& text) {
+    w.setFocus();
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(&w, &commit);
+  }
+
+  template <class W>
+  static void Drop(W& w, QPoint at, const QMimeData* data) {
+    QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.viewport(), &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.viewport(), &move);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.viewport(), &drop);
+  }
+
+  // Drops the text on both, each at the pixel of its own cursor.
+  void DropBoth(const QString& text) {
+    QMimeData data;
+    data.setText(text);
+    Both([&](auto& w) { Drop(w, AtCursor(w), &data); });
+  }
+
+  // Pastes the text into both from one clipboard content.
+  void PasteBoth(const QString& text) {
+    QApplication::clipboard()->setText(text);
+    Both([](auto& w) { w.paste(); });
+  }
+
+  // Two clicks are a double click; a third at the same place soon after, a triple.
+  void ClickBoth(int clicks) {
+    Both([&](auto& w) {
+      const QPoint at = AtCursor(w);
+      QTest::mouseClick(w.viewport(), Qt::LeftButton, {}, at);
+      QTest::mouseDClick(w.viewport(), Qt::LeftButton, {}, at);
+      QTest::mouseRelease(w.viewport(), Qt::LeftButton, {}, at);
+      if (clicks == 3) QTest::mouseClick(w.viewport(), Qt::LeftButton, {}, at);
+    });
+  }
+
+  void TypeBoth(const QString& text) {
+    Both([&](auto& w) { TypeText(w, text); });
+  }
+
+  void KeyBoth(QKeyCombination key) {
+    Both([&](auto& w) { Key(w, key); });
+  }
+
+  // What differs between the two, mapped; empty when nothing does.
+  std::string Differences() {
+    std::string found;
+    const std::string areaText = area->Text();
+    const std::string text = Difference(Map(areaText), PlainText());
+    if (!text.empty()) found += "text: " + text + "; ";
+    const QTextCursor ours = area->textCursor();
+    const QTextCursor theirs = plain->textCursor();
+    const int anchor = PlainPosition(ours.anchor());
+    const int position = PlainPosition(ours.position());
+    if (anchor != theirs.anchor() || position != theirs.position()) {
+      found += "selection: area " + std::to_string(anchor) + "-" + std::to_string(position) +
+               ", plain " + std::to_string(theirs.anchor()) + "-" +
+               std::to_string(theirs.position());
+    }
+    return found;
+  }
+
+  TextArea* area = nullptr;
+  QPlainTextEdit* plain = nullptr;
+
+ private:
+  std::unique_ptr<QWidget> host_;
+};
+
+// A line of letters and digits: one word, many display lines.
+std::string LongWord(std::size_t length) {
+  std::string line = SampleText::Base64Line(length, 777);
+  std::replace(line.begin(), line.end(), '+', 'k');
+  std::replace(line.begin(), line.end(), '/', 'q');
+  return line;
+}
+
+enum class Place {
+  kEmpty,
+  kInsideShortLine,
+  kDisplayLineStart,
+  kDisplayLineMiddle,
+  kDisplayLineEnd,
+  kEndOfLongLine,
+  kStartOfNextLine,
+};
+
+const std::pair<const char*, Place> kPlaces[] = {
+    {"empty area", Place::kEmpty},
+    {"inside a short line", Place::kInsideShortLine},
+    {"start of a display line", Place::kDisplayLineStart},
+    {"middle of a display line", Place::kDisplayLineMiddle},
+    {"end of a display line", Place::kDisplayLineEnd},
+    {"end of a long line", Place::kEndOfLongLine},
+    {"start of the line after it", Place::kStartOfNextLine},
+};
+
+const std::string kFirstLine = "first line\n";
+
+// The text of a place. A character given stands before it and after every seventh
+// character of the long line, so that display lines start and end right after one.
+std::string PlaceText(Place place, const std::string& character) {
+  switch (place) {
+    case Place::kEmpty:
+      return character;
+    case Place::kInsideShortLine:
+      return "alpha be" + character + "ta gamma\nsecond line";
+    default: {
+      const std::string letters = LongWord(5000);
+      std::string line;
+      for (std::size_t at = 0; at < letters.size(); at += 8)
+        line += letters.substr(at, 7) + (character.empty() ? letters.substr(at + 7, 1) : character);
+      return kFirstLine + line + "\nlast line";
+    }
+  }
+}
+
+// Where a place is: a position of the plain area's document, right after the
+// character given (a line break, where the plain area makes one of it); a display
+// line is one of the area's own, well past the first few thousand characters of the
+// long line.
+int OffsetOf(TwoAreas& t, Place place, const std::string& character) {
+  const QString text = t.PlainQText();
+  const QString before = ToText(Map(character)).replace(QChar::ParagraphSeparator, u'\n');
+  const auto follows = [&](int offset) {
+    return before.isEmpty() ||
+           (offset >= before.size() && text.mid(offset - before.size(), before.size()) == before);
+  };
+  const int longLineEnd = static_cast<int>(text.indexOf(u"\nlast line"));
+  switch (place) {
+    case Place::kEmpty:
+      return static_cast<int>(text.size());
+    case Place::kInsideShortLine:
+      return 8 + static_cast<int>(before.size());
+    case Place::kEndOfLongLine:
+      return longLineEnd;
+    case Place::kStartOfNextLine:
+      return longLineEnd + 1;
+    default:
+      break;
+  }
+  int near = static_cast<int>(kFirstLine.size()) + 2000;
+  int offset = near;
+  for (int line = 0; line < 40 && near < longLineEnd; ++line) {
+    t.PlaceAt(near);
+    t.area->moveCursor(QTextCursor::StartOfLine);
+    const int start = t.PlainPosition(t.area->textCursor().position());
+    t.PlaceAt(near);
+    t.area->moveCursor(QTextCursor::EndOfLine);
+    const int end = t.PlainPosition(t.area->textCursor().position());
+    if (place == Place::kDisplayLineMiddle) {
+      offset = (start + end) / 2;
+      while (!follows(offset) && offset < end) ++offset;
+    } else {
+      offset = place == Place::kDisplayLineStart ? start : end;
+    }
+    if (follows(offset)) break;
+    near = end + 1;
+  }
+  return offset;
+}
+
+enum class Whole { kNever, kWhenEmpty, kAlways };
+
+// What is done at a place, to both areas alike.
+struct Route {
+  const char* name;
+  // Whether the character stands in the text before; otherwise the route puts it in.
+  bool characterInText;
+  // When the route replaces the whole text by a paste or drop, which the area must
+  // give back exactly, as if it had been set.
+  Whole whole;
+  std::function<void(TwoAreas&, const QString&)> run;
+};
+
+void Keys(TwoAreas& t, std::initializer_list<QKeySequence::StandardKey> keys) {
+  for (const auto key : keys) t.KeyBoth(KeyOf(key));
+}
+
+void Keys(TwoAreas& t, Qt::Key key, int times) {
+  for (int i = 0; i < times; ++i) t.KeyBoth(QKeyCombination(key));
+}
+
+const std::vector<Route>& Routes() {
+  using K = QKeySequence;
+  using T = TwoAreas;
+  static const std::vector<Route> routes = {
+      {"key text", false, Whole::kNever, [](T& t, const QString& c) { t.TypeBoth(c); }},
+      {"input-method commit", false, Whole::kNever,
+       [](T& t, const QString& c) { t.Both([&](auto& w) { T::Commit(w, c); }); }},
+      {"input-method commit x_y", false, Whole::kNever,
+       [](T& t, const QString& c) { t.Both([&](auto& w) { T::Commit(w, u'x' + c + u'y'); }); }},
+      {"paste", false, Whole::kWhenEmpty, [](T& t, const QString& c) { t.PasteBoth(c); }},
+      {"select all, paste _tail", false, Whole::kAlways,
+       [](T& t, const QString& c) {
+         t.Both([](auto& w) { w.selectAll(); });
+         t.PasteBoth(c + QStringLiteral("tail"));
+       }},
+      {"drop", false, Whole::kWhenEmpty, [](T& t, const QString& c) { t.DropBoth(c); }},
+      {"drop, undo", false, Whole::kNever,
+       [](T& t, const QString& c) {
+         t.DropBoth(c);
+         Keys(t, {K::Undo});
+       }},
+      {"key text, undo", false, Whole::kNever,
+       [](T& t, const QString& c) {
+         t.TypeBoth(c);
+         Keys(t, {K::Undo});
+       }},
+      {"key text, undo, redo", false, Whole::kNever,
+       [](T& t, const QString& c) {
+         t.TypeBoth(c);
+         Keys(t, {K::Undo, K::Redo});
+       }},
+      {"double click", true, Whole::kNever, [](T& t, const QString&) { t.ClickBoth(2); }},
+      {"triple click", true, Whole::kNever, [](T& t, const QString&) { t.ClickBoth(3); }},
+      {"next word", true, Whole::kNever,
+       [](T& t, const QString&) { Keys(t, {K::MoveToNextWord}); }},
+      {"previous word", true, Whole::kNever,
+       [](T& t, const QString&) { Keys(t, {K::MoveToPreviousWord}); }},
+      {"select next word", true, Whole::kNever,
+       [](T& t, const QString&) { Keys(t, {K::SelectNextWord}); }},
+      {"select previous word", true, Whole::kNever,
+       [](T& t, const QString&) { Keys(t, {K::SelectPreviousWord}); }},
+      {"delete end of word", true, Whole::kNever,
+       [](T& t, const QString&) { Keys(t, {K::DeleteEndOfWord}); }},
+      {"delete start of word", true, Whole::kNever,
+       [](T& t, const QString&) { Keys(t, {K::DeleteStartOfWord}); }},
+      {"Backspace", true, Whole::kNever,
+       [](T& t, const QString&) { Keys(t, Qt::Key_Backspace, 1); }},
+      {"Backspace x3, undo", true, Whole::kNever,
+       [](T& t, const QString&) {
+         Keys(t, Qt::Key_Backspace, 3);
+         Keys(t, {K::Undo});
+       }},
+      {"Delete", true, Whole::kNever, [](T& t, const QString&) { Keys(t, Qt::Key_Delete, 1); }},
+  };
+  return routes;
+}
+
+using TextAreaDifferential = TwoAreas;
+
+TEST_F(TextAreaDifferential, EveryRouteOfInputEditsAsThePlainAreaDoesEverywhere) {
+  for (const Route& route : Routes()) {
+    for (const auto& [characterName, character] : kAwkward) {
+      for (const auto& [placeName, place] : kPlaces) {
+        const std::string where =
+            std::string(route.name) + " / " + characterName + " / " + placeName;
+        // A set value keeps U+2029 byte for byte, where the plain area makes a line
+        // break of it; no text set here holds one. An empty area holds nothing.
+        if (route.characterInText && character == "\xE2\x80\xA9") continue;
+        const std::string inText =
+            route.characterInText && place != Place::kEmpty ? character : std::string();
+        Load(PlaceText(place, inText));
+        PlaceAt(OffsetOf(*this, place, inText));
+        route.run(*this, ToText(character));
+        if (route.whole == Whole::kAlways ||
+            (route.whole == Whole::kWhenEmpty && place == Place::kEmpty)) {
+          const std::string pasted = character + (route.whole == Whole::kAlways ? "tail" : "");
+          EXPECT_EQ(area->Text(), pasted) << where;
+          EXPECT_EQ(area->textCursor().position(), area->document()->characterCount() - 1) << where;
+        } else {
+          EXPECT_EQ(Differences(), "") << where;
+        }
+      }
+    }
+  }
+}
+
+// Edits at random places of long lines, each followed by a comparison.
+class RandomEdits {
+ public:
+  RandomEdits(TwoAreas& t, std::uint32_t seed) : t_(t), random_(seed) {}
+
+  int Pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random_); }
+
+  std::string Prose(std::size_t length) {
+    static const char* const kWords[] = {"the", "quick", "brown", "fox", "jumps", "over",
+                                         "a",   "lazy",  "dog,",  "and", "then",  "sleeps."};
+    std::string text;
+    while (text.size() < length) text += std::string(kWords[Pick(12)]) + " ";
+    return text;
+  }
+
+  // A short text as typed, now and then with characters that live apart.
+  QString Typed() {
+    static const char* const kUnits[] = {"\xE2\x80\xA8",
+                                         "\xE2\x80\xA9",
+                                         "\xEF\xBB\xBF",
+                                         "e\xCC\x81",
+                                         "\xF0\x9F\x91\x8D",
+                                         "\xC3\xA9",
+                                         " "};
+    std::string text;
+    for (int i = 1 + Pick(4); i > 0; --i)
+      text += Pick(4) == 0 ? kUnits[Pick(7)] : std::string(1, char('a' + Pick(26)));
+    return ToText(text);
+  }
+
+  // A text to paste or drop: mostly short, with line ends of every kind, sometimes a
+  // long line.
+  QString Pasted() {
+    // Word deletes take thousands of characters from a long line at a time; long
+    // lines come back the same way.
+    const bool small = t_.plain->document()->characterCount() < 8'000;
+    if (Pick(small ? 3 : 20) == 0) {
+      const std::size_t length = 1000 + static_cast<std::size_t>(Pick(3000));
+      return ToText(Pick(2) == 0 ? LongWord(length) : Prose(length));
+    }
+    static const std::string kUnits[] = {
+        "\n",        "\r", "\r\n", "\xE2\x80\xA8", std::string(1, '\0'), "\xF0\x9F\x91\x8D",
+        "e\xCC\x81", " "};
+    std::string text;
+    for (int i = 1 + Pick(40); i > 0; --i)
+      text += Pick(5) == 0 ? kUnits[Pick(8)] : std::string(1, char('a' + Pick(26)));
+    return ToText(text);
+  }
+
+  // A place in the plain area's text: anywhere, where a run of 1,536 characters
+  // ends, or at a line's end; never inside a surrogate pair.
+  int PlainPlace() {
+    const QString text = t_.plain->document()->toRawText();
+    const int length = static_cast<int>(text.size());
+    int at = Pick(length + 1);
+    if (Pick(6) == 0) at = 1536 * Pick(length / 1536 + 1);
+    if (Pick(6) == 0) {
+      const int end = static_cast<int>(text.indexOf(QChar::ParagraphSeparator, at));
+      at = end < 0 ? length : end;
+    }
+    if (at > 0 && at < length && text[at - 1].isHighSurrogate()) --at;
+    return at;
+  }
+
+  // Places both cursors, with a selection of up to a few hundred characters (never
+  // the whole text) when asked.
+  std::string Place(bool selection) {
+    const int length = static_cast<int>(t_.plain->document()->toRawText().size());
+    const int position = PlainPlace();
+    int anchor = position;
+    if (selection) {
+      anchor = std::clamp(position + Pick(601) - 300, 0, length);
+      if (length > 4000 * 6 && Pick(2) == 0) anchor = std::clamp(position - 4000, 0, length);
+      if (std::min(anchor, position) == 0 && std::max(anchor, position) == length)
+        anchor = position == 0 ? length - 1 : 1;
+      const QString plainText = t_.plain->document()->toRawText();
+      if (anchor > 0 && anchor < length && plainText[anchor - 1].isHighSurrogate()) --anchor;
+    }
+    t_.PlaceAt(position, anchor);
+    return "at " + std::to_string(anchor) + "-" + std::to_string(position);
+  }
+
+  // Does one random edit and says what it was.
+  std::string Step() {
+    using K = QKeySequence;
+    static const std::vector<int> kWeights = {20, 5, 5, 12, 8, 6, 10, 8, 5, 5, 6, 4};
+    const bool large = t_.plain->document()->characterCount() > 24'000;
+    const int op =
+        large ? 5 : std::discrete_distribution<int>(kWeights.begin(), kWeights.end())(random_);
+    const auto quoted = [](const QString& s) { return testing::PrintToString(ToBytes(s)); };
+    switch (op) {
+      case 0: {
+        const std::string where = Place(false);
+        const QString text = Typed();
+        t_.TypeBoth(text);
+        return "type " + quoted(text) + " " + where;
+      }
+      case 1: {
+        const std::string where = Place(false);
+        t_.KeyBoth(QKeyCombination(Qt::Key_Return));
+        return "Return " + where;
+      }
+      case 2: {
+        const std::string where = Place(false);
+        const QString text = Pick(2) == 0 ? Typed() : Pasted();
+        t_.Both([&](auto& w) { TwoAreas::Commit(w, text); });
+        return "commit " + quoted(text) + " " + where;
+      }
+      case 3: {
+        const std::string where = Place(Pick(2) == 0);
+        const QString text = Pasted();
+        t_.PasteBoth(text);
+        return "paste " + quoted(text) + " " + where;
+      }
+      case 4: {
+        const std::string where = Place(false);
+        const QString text = Pasted();
+        t_.DropBoth(text);
+        return "drop " + quoted(text) + " " + where;
+      }
+      case 5: {
+        const std::string where = Place(true);
+        t_.Both([](auto& w) { w.cut(); });
+        return "cut " + where;
+      }
+      case 6:
+      case 7: {
+        const std::string where = Place(false);
+        const int times = 1 + Pick(3);
+        for (int i = 0; i < times; ++i)
+          t_.KeyBoth(QKeyCombination(op == 6 ? Qt::Key_Backspace : Qt::Key_Delete));
+        return (op == 6 ? "Backspace x" : "Delete x") + std::to_string(times) + " " + where;
+      }
+      case 8:
+      case 9: {
+        const std::string where = Place(false);
+        t_.KeyBoth(KeyOf(op == 8 ? K::DeleteStartOfWord : K::DeleteEndOfWord));
+        return (op == 8 ? "delete start of word " : "delete end of word ") + where;
+      }
+      case 10:
+        t_.KeyBoth(KeyOf(K::Undo));
+        return "undo";
+      default:
+        t_.KeyBoth(KeyOf(K::Redo));
+        return "redo";
+    }
+  }
+
+ private:
+  TwoAreas& t_;
+  std::mt19937 random_;
+};
+
+TEST_F(TextAreaDifferential, RandomEditsOfLongLinesEditAsThePlainAreaDoes) {
+  constexpr std::uint32_t kSeed = 1536;
+  constexpr int kSteps = 2500;
+  RandomEdits edits(*this, kSeed);
+  const std::string lines[] = {SampleText::Base64Line(4000, 1), edits.Prose(3000),
+                               SampleText::Base64Line(2600, 2), "short", edits.Prose(1600)};
+  std::string start;
+  for (const std::string& line : lines) start += line + "\n";
+  Both([](auto& w) { w.selectAll(); });
+  PasteBoth(ToText(start));
+  ASSERT_EQ(Differences(), "") << "the starting text, pasted";
+  // Undo goes no further back than the starting text.
+  Both([](auto& w) { w.document()->clearUndoRedoStacks(); });
+
+  std::deque<std::string> recent;
+  for (int step = 0; step < kSteps; ++step) {
+    recent.push_back(std::to_string(step) + ": " + edits.Step());
+    if (recent.size() > 6) recent.pop_front();
+    const std::string found = Differences();
+    if (!found.empty()) {
+      std::string last;
+      for (const std::string& op : recent) last += "\n  " + op;
+      FAIL() << "seed " << kSeed << ", step " << step << ": " << found
+             << "\nlast operations:" << last;
+    }
+  }
+}
+
+}  // namespace
