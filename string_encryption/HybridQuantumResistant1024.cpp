@@ -49,7 +49,7 @@ std::string EncryptHybridQuantumResistant1024(std::string_view text, std::string
   Crypto::AESEncryptInto(keys.InnerCipherKey(), text, BlockMode::CBC, iv, bytes + kIvSize);
   Crypto::AESEncryptInto(keys.OuterCipherKey(), envelope.View(kIvSize, innerSize), BlockMode::CBC,
                          iv, bytes + kIvSize);
-  return SealEnvelope(std::move(envelope), kIvSize, keys.MacKey(), DigestAlgorithm::SHA512);
+  return SealEnvelope(envelope, kIvSize, keys.MacKey(), DigestAlgorithm::SHA512);
 }
 
 std::string DecryptHybridQuantumResistant1024(std::string_view envelopeText, std::string_view key) {

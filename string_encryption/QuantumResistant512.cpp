@@ -44,7 +44,7 @@ std::string EncryptQuantumResistant512(std::string_view text, std::string_view k
   Crypto::RandomBytesInto(bytes + kSaltSize, kIvSize);
   Crypto::AESEncryptInto(CipherKey(stretched), text, BlockMode::CBC,
                          envelope.View(kSaltSize, kIvSize), bytes + kCipherOffset);
-  return SealEnvelope(std::move(envelope), 0, MacKey(stretched), DigestAlgorithm::SHA512);
+  return SealEnvelope(envelope, 0, MacKey(stretched), DigestAlgorithm::SHA512);
 }
 
 std::string DecryptQuantumResistant512(std::string_view envelopeText, std::string_view key) {

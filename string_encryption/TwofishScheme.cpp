@@ -69,7 +69,7 @@ std::string EncryptTwofish(std::string_view text, std::string_view key) {
                          bytes + kMaskedOffset);
   ApplyMask(reinterpret_cast<char*>(bytes + kMaskedOffset), cipherSize, keys.CipherKey(),
             envelope.View(0, kSaltSize));
-  return SealEnvelope(std::move(envelope), 0, keys.MacKey(), DigestAlgorithm::SHA256);
+  return SealEnvelope(envelope, 0, keys.MacKey(), DigestAlgorithm::SHA256);
 }
 
 std::string DecryptTwofish(std::string_view envelopeText, std::string_view key) {
