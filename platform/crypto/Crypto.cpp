@@ -159,8 +159,7 @@ EVP_MAC_CTX* ThreadHmacCtx(DigestAlgorithm algorithm) {
 }
 
 int CheckedInt(std::size_t n, const char* what) {
-  if (n > static_cast<std::size_t>(INT_MAX - 64))
-    Fail(std::string(what) + " is too long for one operation.");
+  if (n > kMaxCipherInput) Fail(std::string(what) + " is too long for one operation.");
   return static_cast<int>(n);
 }
 
@@ -601,6 +600,10 @@ std::string RSADecrypt(std::string_view cipher, std::string_view privateKey) {
   }
   Wipe(block.data(), block.size());
   return out;
+}
+
+void CheckCipherInput(std::size_t size) {
+  CheckedInt(size, "The data");
 }
 
 void Wipe(void* data, std::size_t size) {
