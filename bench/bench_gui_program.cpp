@@ -9,7 +9,7 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QSettings>
+#include <QFile>
 #include <QTemporaryDir>
 #include <chrono>
 #include <fstream>
@@ -92,7 +92,7 @@ void BM_ProgramPasteAes256AndShow(benchmark::State& state) {
     peakCopies = (peak - idle) / texts;
     restCopies = (rest - idle) / texts;
     const auto start = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(StringEncryption::EncryptAES256(text, Settings::SymmetricKey32()));
+    benchmark::DoNotOptimize(StringEncryption::EncryptAES256(text, Settings::SymmetricKey32().View()));
     libraryMs = 1000 * Seconds(start) * presses;
     state.ResumeTiming();
   }
@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   // A settings folder of the run's own, never the user's.
   QTemporaryDir settingsFolder;
-  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder.path());
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(settingsFolder.path()));
   Framework::InitialiseRuntime(argc, argv);
   Framework::InstallExceptionHook();
   EarlyStartup();

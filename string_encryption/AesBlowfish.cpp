@@ -28,6 +28,8 @@ void CheckAesKey(std::string_view key) {
 // The IV and the cipher output are written straight into the envelope's text buffer.
 std::string EncryptEnvelope(CipherInto cipher, std::size_t blockSize, std::string_view text,
                             std::string_view key, const unsigned char* iv) {
+  // Refused before the buffer, which is larger than the text, is set aside.
+  Crypto::CheckCipherInput(text.size());
   Envelope::EncodedText envelope(kIvSize + Crypto::CbcPaddedSize(text.size(), blockSize));
   std::memcpy(envelope.Bytes(), iv, kIvSize);
   cipher(key, text, Crypto::BlockMode::CBC, envelope.View(0, kIvSize), envelope.Bytes() + kIvSize);

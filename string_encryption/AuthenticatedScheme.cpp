@@ -50,7 +50,7 @@ void CheckTag(std::string_view covered, std::string_view macKey, std::string_vie
     throw InvalidArgumentException(kAuthenticationFailed);
 }
 
-std::string SealEnvelope(Envelope::EncodedText envelope, std::size_t coveredOffset,
+std::string SealEnvelope(Envelope::EncodedText& envelope, std::size_t coveredOffset,
                          std::string_view macKey, Crypto::DigestAlgorithm algorithm) {
   const std::size_t tagSize = Crypto::DigestSize(algorithm);
   const std::size_t tagOffset = envelope.ByteCount() - tagSize;

@@ -46,8 +46,9 @@ void CheckTag(std::string_view covered, std::string_view macKey, std::string_vie
               Crypto::DigestAlgorithm algorithm);
 
 // Writes the tag, the envelope's last bytes, over its bytes from coveredOffset up to
-// the tag, and returns the whole as Base64 text in envelope lines.
-std::string SealEnvelope(Envelope::EncodedText envelope, std::size_t coveredOffset,
+// the tag, and returns the whole as Base64 text in envelope lines; the envelope is
+// finished then.
+std::string SealEnvelope(Envelope::EncodedText& envelope, std::size_t coveredOffset,
                          std::string_view macKey, Crypto::DigestAlgorithm algorithm);
 
 }  // namespace StringEncryption::Authenticated

@@ -12,10 +12,14 @@ namespace StringEncryption::Envelope {
 
 // An envelope of a known number of bytes, written into the buffer of its own Base64
 // text. Bytes() stays valid until Finish, which encodes them in place in envelope
-// lines and hands the text over.
+// lines and hands the text over. It points into its own text, so it is neither
+// copied nor moved: a short text lives inside the object, and a copy would write
+// into the one it came from.
 class EncodedText {
  public:
   explicit EncodedText(std::size_t byteCount);
+  EncodedText(const EncodedText&) = delete;
+  EncodedText& operator=(const EncodedText&) = delete;
 
   unsigned char* Bytes() { return bytes_; }
   std::size_t ByteCount() const { return byteCount_; }

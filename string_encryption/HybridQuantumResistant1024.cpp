@@ -38,8 +38,12 @@ struct Keys {
 
 std::string EncryptHybridQuantumResistant1024(std::string_view text, std::string_view key) {
   RequireKeyLength(key, kMinimumKeyBytes, kKeyMessage);
-  const Keys keys(key);
+  // The outer layer takes in the inner one, which is longer than the text; both are
+  // refused before the envelope is set aside.
+  Crypto::CheckCipherInput(text.size());
   const std::size_t innerSize = Crypto::CbcPaddedSize(text.size(), Crypto::kAesBlockSize);
+  Crypto::CheckCipherInput(innerSize);
+  const Keys keys(key);
   const std::size_t outerSize = Crypto::CbcPaddedSize(innerSize, Crypto::kAesBlockSize);
   Envelope::EncodedText envelope(kIvSize + outerSize + kTagSize);
   unsigned char* bytes = envelope.Bytes();
@@ -49,7 +53,7 @@ std::string EncryptHybridQuantumResistant1024(std::string_view text, std::string
   Crypto::AESEncryptInto(keys.InnerCipherKey(), text, BlockMode::CBC, iv, bytes + kIvSize);
   Crypto::AESEncryptInto(keys.OuterCipherKey(), envelope.View(kIvSize, innerSize), BlockMode::CBC,
                          iv, bytes + kIvSize);
-  return SealEnvelope(std::move(envelope), kIvSize, keys.MacKey(), DigestAlgorithm::SHA512);
+  return SealEnvelope(envelope, kIvSize, keys.MacKey(), DigestAlgorithm::SHA512);
 }
 
 std::string DecryptHybridQuantumResistant1024(std::string_view envelopeText, std::string_view key) {

@@ -59,8 +59,11 @@ std::int64_t GenerateSecureRandomInteger(std::int64_t lowerBound, std::int64_t u
 }
 
 std::string PasswordTooLongMessage(std::string_view asked) {
-  return "A password can have at most " + std::to_string(kMaxPasswordLength) + " characters; " +
-         std::string(asked) + " were asked for.";
+  const std::string most =
+      "A password can have at most " + std::to_string(kMaxPasswordLength) + " characters; ";
+  if (asked.size() <= kMaxDigitsNamed) return most + std::string(asked) + " were asked for.";
+  // A longer number would make a message that takes long to show and cannot be read.
+  return most + "a number of " + std::to_string(asked.size()) + " digits was asked for.";
 }
 
 std::string GenerateSecurePassword(std::int64_t length, bool includeUppercase,

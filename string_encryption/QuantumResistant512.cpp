@@ -36,6 +36,8 @@ std::string_view MacKey(const SecretBytes& stretched) {
 
 std::string EncryptQuantumResistant512(std::string_view text, std::string_view key) {
   RequireKeyLength(key, kMinimumKeyBytes, kKeyMessage);
+  // Refused before the envelope, which is larger than the text, is set aside.
+  Crypto::CheckCipherInput(text.size());
   const std::size_t cipherSize = Crypto::CbcPaddedSize(text.size(), Crypto::kAesBlockSize);
   Envelope::EncodedText envelope(kCipherOffset + cipherSize + kTagSize);
   unsigned char* bytes = envelope.Bytes();
@@ -44,7 +46,7 @@ std::string EncryptQuantumResistant512(std::string_view text, std::string_view k
   Crypto::RandomBytesInto(bytes + kSaltSize, kIvSize);
   Crypto::AESEncryptInto(CipherKey(stretched), text, BlockMode::CBC,
                          envelope.View(kSaltSize, kIvSize), bytes + kCipherOffset);
-  return SealEnvelope(std::move(envelope), 0, MacKey(stretched), DigestAlgorithm::SHA512);
+  return SealEnvelope(envelope, 0, MacKey(stretched), DigestAlgorithm::SHA512);
 }
 
 std::string DecryptQuantumResistant512(std::string_view envelopeText, std::string_view key) {

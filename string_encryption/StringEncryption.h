@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -24,7 +25,10 @@ inline constexpr const char* kPublicKeyEntry = "Public";
 
 // The longest password GenerateSecurePassword makes.
 inline constexpr std::int64_t kMaxPasswordLength = 1'000'000;
-// The refusal of a longer password, naming the length asked for as it was written.
+// The refusal of a longer password, naming the length asked for as it was written
+// (its digits, leading zeros left out) while it has at most kMaxDigitsNamed digits,
+// and by its count of digits beyond that.
+inline constexpr std::size_t kMaxDigitsNamed = 20;
 std::string PasswordTooLongMessage(std::string_view asked);
 
 std::string EncodeBase64String(std::string_view text, std::int64_t lineWidth);

@@ -58,6 +58,8 @@ void ApplyMask(char* bytes, std::size_t size, std::string_view cipherKey, std::s
 
 std::string EncryptTwofish(std::string_view text, std::string_view key) {
   RequireKeyLength(key, kMinimumKeyBytes, kKeyMessage);
+  // Refused before the envelope, which is larger than the text, is set aside.
+  Crypto::CheckCipherInput(text.size());
   const Keys keys(key);
   const std::size_t cipherSize = Crypto::CbcPaddedSize(text.size(), Crypto::kAesBlockSize);
   Envelope::EncodedText envelope(kMaskedOffset + cipherSize + kTagSize);
@@ -69,7 +71,7 @@ std::string EncryptTwofish(std::string_view text, std::string_view key) {
                          bytes + kMaskedOffset);
   ApplyMask(reinterpret_cast<char*>(bytes + kMaskedOffset), cipherSize, keys.CipherKey(),
             envelope.View(0, kSaltSize));
-  return SealEnvelope(std::move(envelope), 0, keys.MacKey(), DigestAlgorithm::SHA256);
+  return SealEnvelope(envelope, 0, keys.MacKey(), DigestAlgorithm::SHA256);
 }
 
 std::string DecryptTwofish(std::string_view envelopeText, std::string_view key) {

@@ -103,14 +103,15 @@ constexpr bool IsOneWayMethod(int index) {
 }
 
 // Runs the step's routine on the text; keyText(MethodKey) gives a key's text at the
-// moment of the call. Nothing when the step has no routine.
+// moment of the call, in a wiping buffer that goes when the routine returns. Nothing
+// when the step has no routine.
 template <class KeyText>
 std::optional<std::string> RunStep(const MethodStep& step, std::string_view text,
                                    KeyText&& keyText) {
   if (const auto* routine = std::get_if<MethodStep::TextOnly>(&step.routine))
     return (*routine)(text);
   if (const auto* routine = std::get_if<MethodStep::WithKey>(&step.routine))
-    return (*routine)(text, keyText(step.key));
+    return (*routine)(text, keyText(step.key).View());
   if (const auto* routine = std::get_if<MethodStep::WithNumber>(&step.routine))
     return (*routine)(text, step.number);
   return std::nullopt;

@@ -1,5 +1,8 @@
 #include "windows/winEncryption.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "app/MainMenuBar.h"
 #include "app/Settings.h"
 #include "platform/framework/Lifecycle.h"
@@ -136,7 +139,17 @@ void winEncryption::MakeKeyPair() {
   privKeyApp = pair.at(StringEncryption::kPrivateKeyEntry);
 }
 
-std::string winEncryption::KeyText(MethodKey key) const {
+namespace {
+
+Crypto::SecretBytes SecretCopy(std::string_view text) {
+  Crypto::SecretBytes secret(text.size());
+  std::copy(text.begin(), text.end(), secret.Data());
+  return secret;
+}
+
+}  // namespace
+
+Crypto::SecretBytes winEncryption::KeyText(MethodKey key) const {
   // The settings are read at each press, so a changed key takes effect at once.
   switch (key) {
     case MethodKey::Symmetric32:
@@ -146,11 +159,11 @@ std::string winEncryption::KeyText(MethodKey key) const {
     case MethodKey::Symmetric128:
       return Settings::SymmetricKey128();
     case MethodKey::PublicKey:
-      return pubKeyApp;
+      return SecretCopy(pubKeyApp);
     case MethodKey::PrivateKey:
-      return privKeyApp;
+      return SecretCopy(privKeyApp);
   }
-  return {};
+  return Crypto::SecretBytes(0);
 }
 
 void winEncryption::popEncryption_SelectionChanged() {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/crypto/Crypto.h"
 #include "platform/framework/Controls.h"
 #include "platform/framework/InstanceFunction.h"
 #include "platform/framework/Menus.h"
@@ -72,7 +73,7 @@ class winEncryption : public Framework::Window {
 
  private:
   // The text of a key a method takes, as it stands now.
-  std::string KeyText(MethodKey key) const;
+  Crypto::SecretBytes KeyText(MethodKey key) const;
 };
 
 // The live main window, built and shown on first use.

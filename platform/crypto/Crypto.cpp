@@ -16,6 +16,8 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
+#include <shared_mutex>
 
 #ifndef _WIN32
 #include <pthread.h>
@@ -159,8 +161,7 @@ EVP_MAC_CTX* ThreadHmacCtx(DigestAlgorithm algorithm) {
 }
 
 int CheckedInt(std::size_t n, const char* what) {
-  if (n > static_cast<std::size_t>(INT_MAX - 64))
-    Fail(std::string(what) + " is too long for one operation.");
+  if (n > kMaxCipherInput) Fail(std::string(what) + " is too long for one operation.");
   return static_cast<int>(n);
 }
 
@@ -316,6 +317,13 @@ ScopedRandomSource::Source& RandomOverride() {
   return source;
 }
 
+// Guards the test source: a draw holds it shared while it reads and calls the source,
+// a swap holds it alone, so a swap waits for the draws under way to end.
+std::shared_mutex& RandomOverrideMutex() {
+  static std::shared_mutex mutex;
+  return mutex;
+}
+
 PkeyPtr ReadKey(std::string_view pem, bool isPrivate, const char* role) {
   BioPtr bio(BIO_new_mem_buf(pem.data(), CheckedInt(pem.size(), "The key text")));
   if (!bio) Fail("Out of memory for the key text.");
@@ -453,8 +461,12 @@ namespace detail {
 // needs no stack frame.
 void RandomBytesSlow(unsigned char* out, std::size_t count) {
   if (gRandomOverridden.load(std::memory_order_acquire)) {
-    RandomOverride()(out, count);
-    return;
+    const std::shared_lock lock(RandomOverrideMutex());
+    // The source may have gone between the look and the lock.
+    if (RandomOverride()) {
+      RandomOverride()(out, count);
+      return;
+    }
   }
   RandomPool& pool = tRandomPool;
   if (count >= RandomPool::kSize / 2 || !RandomPoolIsForkSafe()) {
@@ -603,6 +615,10 @@ std::string RSADecrypt(std::string_view cipher, std::string_view privateKey) {
   return out;
 }
 
+void CheckCipherInput(std::size_t size) {
+  CheckedInt(size, "The data");
+}
+
 void Wipe(void* data, std::size_t size) {
   OPENSSL_cleanse(data, size);
 }
@@ -611,12 +627,15 @@ bool EqualInConstantTime(std::string_view a, std::string_view b) {
   return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
-ScopedRandomSource::ScopedRandomSource(Source source) : previous_(std::move(RandomOverride())) {
+ScopedRandomSource::ScopedRandomSource(Source source) {
+  const std::unique_lock lock(RandomOverrideMutex());
+  previous_ = std::move(RandomOverride());
   RandomOverride() = std::move(source);
   gRandomOverridden = static_cast<bool>(RandomOverride());
 }
 
 ScopedRandomSource::~ScopedRandomSource() {
+  const std::unique_lock lock(RandomOverrideMutex());
   RandomOverride() = std::move(previous_);
   gRandomOverridden = static_cast<bool>(RandomOverride());
 }

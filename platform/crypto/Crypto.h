@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -72,6 +73,15 @@ std::string BlowfishEncrypt(std::string_view key, std::string_view data, BlockMo
                             std::string_view iv);
 std::string BlowfishDecrypt(std::string_view key, std::string_view cipher, BlockMode mode,
                             std::string_view iv);
+
+// The most bytes that one cipher operation takes in.
+inline constexpr std::size_t kMaxCipherInput =
+    static_cast<std::size_t>(std::numeric_limits<int>::max()) - 64;
+
+// Raises the service's error "The data is too long for one operation." for an input
+// of more than kMaxCipherInput bytes, so that a caller can refuse it before it sets
+// aside any buffer for the output.
+void CheckCipherInput(std::size_t size);
 
 // The length of CBC output with PKCS#7 padding for size bytes: always one block more
 // than the whole blocks of the input.

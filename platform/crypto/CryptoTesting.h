@@ -8,7 +8,9 @@
 namespace Crypto {
 
 // While an instance lives, every random draw of every thread comes from the given
-// source instead of the secure one.
+// source instead of the secure one. Instances may be made and destroyed while other
+// threads draw: a swap waits for the draws that are calling the old source, and a
+// draw sees either source whole. A source must not make or destroy an instance.
 class ScopedRandomSource {
  public:
   using Source = std::function<void(unsigned char* out, std::size_t count)>;

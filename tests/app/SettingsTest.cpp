@@ -3,9 +3,21 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstdint>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#ifdef __linux__
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+#endif
 
 #include "app/Settings.h"
 #include "string_encryption/StringEncryption.h"
@@ -19,11 +31,11 @@ namespace {
 namespace SE = StringEncryption;
 
 TEST(Settings, TheBuiltInKeysHaveTheirLengthsInBytesAndCharacters) {
-  const std::string key32 = Settings::SymmetricKey32();
+  const std::string key32(Settings::SymmetricKey32().View());
   ASSERT_EQ(key32.size(), 32u);
   for (const char c : key32) EXPECT_TRUE(c >= 0x20 && c < 0x7F) << "not printable ASCII";
-  EXPECT_EQ(Settings::SymmetricKey64(), key32 + key32);
-  EXPECT_EQ(Settings::SymmetricKey128(), key32 + key32 + key32 + key32);
+  EXPECT_EQ(Settings::SymmetricKey64().View(), key32 + key32);
+  EXPECT_EQ(Settings::SymmetricKey128().View(), key32 + key32 + key32 + key32);
 }
 
 TEST(Settings, EveryTextHasABuiltInValue) {
@@ -35,7 +47,7 @@ TEST(Settings, EveryTextHasABuiltInValue) {
 }
 
 TEST(Settings, TheUsersFileOverridesAnyValueExactly) {
-  const std::string builtInKey32 = Settings::SymmetricKey32();
+  const std::string builtInKey32(Settings::SymmetricKey32().View());
   {
     const ProgramTesting::SettingsFile settings(
         "[Keys]\n"
@@ -45,16 +57,16 @@ TEST(Settings, TheUsersFileOverridesAnyValueExactly) {
         "ReleaseDate=March 1, 2025\n"
         "AuthorName=\"J\xC3\xA9r\xC3\xB4me\"\n");
 
-    EXPECT_EQ(Settings::SymmetricKey32(), "0123456789abcdef0123456789ABCDEF");
-    EXPECT_EQ(Settings::SymmetricKey64(), "short=key;with specials");  // no length check here
+    EXPECT_EQ(Settings::SymmetricKey32().View(), "0123456789abcdef0123456789ABCDEF");
+    EXPECT_EQ(Settings::SymmetricKey64().View(), "short=key;with specials");  // no length check here
     EXPECT_EQ(Settings::ReleaseDate(), "March 1, 2025");
     EXPECT_EQ(Settings::AuthorName(), "J\xC3\xA9r\xC3\xB4me");
     // What the file leaves out keeps its built-in value.
-    EXPECT_EQ(Settings::SymmetricKey128(),
+    EXPECT_EQ(Settings::SymmetricKey128().View(),
               builtInKey32 + builtInKey32 + builtInKey32 + builtInKey32);
     EXPECT_EQ(Settings::MakerWebDomain(), "www.example.com");
   }
-  EXPECT_EQ(Settings::SymmetricKey32(), builtInKey32);
+  EXPECT_EQ(Settings::SymmetricKey32().View(), builtInKey32);
 }
 
 // A 32-byte AES-256 key that starts with the given bytes; keys under test carry
@@ -65,8 +77,9 @@ std::string Key32(const std::string& start) {
   return key;
 }
 
-// What stands where the settings file is looked for.
-enum class Found { Nothing, File, Folder, LinkToNowhere };
+// What stands where the settings file is looked for. For LinkTo the contents name
+// where the link leads.
+enum class Found { Nothing, File, Folder, LinkToNowhere, LinkTo, NamedPipe, Socket };
 
 struct SettingsCase {
   const char* name;
@@ -79,6 +92,11 @@ struct SettingsCase {
 };
 
 const std::string kBuiltIn = "built-in";
+
+// The contents padded with a comment to exactly size bytes.
+std::string Padded(const std::string& contents, std::size_t size) {
+  return contents + "#" + std::string(size - contents.size() - 2, 'x') + "\n";
+}
 
 std::vector<SettingsCase> SettingsCases() {
   const std::string plain = Key32("plain");
@@ -108,9 +126,22 @@ std::vector<SettingsCase> SettingsCases() {
        Key32("caf\xC3\xA9 \xE2\x82\xAC")},
       {"a second [Keys] section adds to the first", Found::File,
        "[Keys]\n[About]\nAuthorName=Someone\n[Keys]\nSymmetricKey32=" + plain + "\n", plain},
+      {"a file of the largest size read", Found::File,
+       Padded("[Keys]\nSymmetricKey32=" + plain + "\n", Settings::kMaxFileBytes), plain},
 
       {"folder in place of the file", Found::Folder, "", std::nullopt, {"is a folder"}},
       {"file that cannot be read", Found::LinkToNowhere, "", std::nullopt, {"cannot be read"}},
+      // None of these may block a press or fill the memory; none is read.
+      {"named pipe in place of the file", Found::NamedPipe, "", std::nullopt, {"a named pipe"}},
+      {"socket in place of the file", Found::Socket, "", std::nullopt, {"a socket"}},
+      {"link to an endless device", Found::LinkTo, "/dev/zero", std::nullopt, {"a device"}},
+      {"link to an endless random device", Found::LinkTo, "/dev/urandom", std::nullopt,
+       {"a device"}},
+      {"a file one byte over the largest size read",
+       Found::File,
+       Padded("[Keys]\nSymmetricKey32=" + plain + "\n", Settings::kMaxFileBytes + 1),
+       std::nullopt,
+       {"larger than the 1048576 bytes"}},
       {"malformed line",
        Found::File,
        "[Keys]\nSymmetricKey32 " + plain + "\n",
@@ -199,12 +230,39 @@ class SettingsFiles : public testing::Test {
       case Found::LinkToNowhere:
         ASSERT_TRUE(QFile::link(path + ".missing", path));
         break;
+      case Found::LinkTo:
+        ASSERT_TRUE(QFile::link(QString::fromStdString(c.contents), path));
+        break;
+      case Found::NamedPipe:
+      case Found::Socket:
+#ifdef __linux__
+        if (c.found == Found::NamedPipe) {
+          ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else {
+          socket_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
+          ASSERT_GE(socket_, 0);
+          sockaddr_un address{};
+          address.sun_family = AF_UNIX;
+          const QByteArray name = QFile::encodeName(path);
+          ASSERT_LT(static_cast<std::size_t>(name.size()), sizeof address.sun_path);
+          std::copy(name.begin(), name.end(), address.sun_path);
+          ASSERT_EQ(::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        }
+#else
+        GTEST_SKIP() << "named pipes and sockets are made here on Linux only";
+#endif
+        break;
     }
   }
   void Remove() {
     QFile::remove(path);
     QDir().rmdir(path);
+#ifdef __linux__
+    if (socket_ >= 0) ::close(socket_);
+    socket_ = -1;
+#endif
   }
+  int socket_ = -1;
 
   const QString path = ProgramTesting::SettingsFilePath();
   GuiTesting::ErrorRecorder errors;
@@ -212,7 +270,7 @@ class SettingsFiles : public testing::Test {
 };
 
 TEST_F(SettingsFiles, APressUsesTheKeyAsWrittenOrStopsNamingTheFault) {
-  const std::string builtInKey = Settings::SymmetricKey32();
+  const std::string builtInKey(Settings::SymmetricKey32().View());
   const std::string builtInAuthor = Settings::AuthorName();
   const std::string userText = "text of the user";
   const std::string cipherBefore = SE::EncryptAES256("cipher text before", builtInKey);
@@ -263,3 +321,69 @@ TEST_F(SettingsFiles, APressUsesTheKeyAsWrittenOrStopsNamingTheFault) {
 }
 
 }  // namespace
+
+#ifdef __linux__
+
+// How many times the bytes stand in the process's heap and anonymous memory, freed
+// blocks included; the reads of freed blocks are no fault here.
+__attribute__((no_sanitize("address"))) std::size_t CountInMemory(std::string_view bytes) {
+  std::vector<std::pair<std::uintptr_t, std::uintptr_t>> regions;
+  {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+      std::istringstream fields(line);
+      std::string range, permissions, offset, device, inode, name;
+      fields >> range >> permissions >> offset >> device >> inode;
+      std::getline(fields >> std::ws, name);
+      if (!permissions.starts_with("rw") || !(name.empty() || name == "[heap]")) continue;
+      const std::size_t dash = range.find('-');
+      const std::uintptr_t start = std::stoull(range.substr(0, dash), nullptr, 16);
+      const std::uintptr_t end = std::stoull(range.substr(dash + 1), nullptr, 16);
+      // Larger regions are reservations (a sanitizer's shadow), not the heap.
+      if (end - start <= (std::uintptr_t{1} << 30)) regions.emplace_back(start, end);
+    }
+  }
+  std::size_t count = 0;
+  for (const auto& [start, end] : regions) {
+    const auto* memory = reinterpret_cast<const volatile char*>(start);
+    const std::size_t size = end - start;
+    for (std::size_t i = 0; i + bytes.size() <= size; ++i) {
+      std::size_t same = 0;
+      while (same < bytes.size() && memory[i + same] == bytes[same]) ++same;
+      if (same == bytes.size()) ++count;
+    }
+  }
+  return count;
+}
+
+// The key stands only in the program's read-only data and in the file; the test
+// never copies it to the heap before it has looked there.
+constexpr char kHeapKey[] = "SECRET-key-in-heap-0123456789abc";
+static_assert(sizeof kHeapKey - 1 == 32);
+
+TEST_F(SettingsFiles, AKeyReadForAPressLeavesNoCopyInMemory) {
+  QDir().mkpath(QFileInfo(path).path());
+  {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    constexpr std::string_view head = "[Keys]\nSymmetricKey32=";
+    ASSERT_EQ(::write(fd, head.data(), head.size()), static_cast<ssize_t>(head.size()));
+    ASSERT_EQ(::write(fd, kHeapKey, 32), 32);
+    ASSERT_EQ(::write(fd, "\n", 1), 1);
+    ::close(fd);
+  }
+  const std::string_view key(kHeapKey, 32);
+  window->txaDecrypted()->SetText("text of the user");
+  ASSERT_EQ(CountInMemory(key), 0u) << "the key was in memory before the press";
+
+  window->btnEncrypt()->click();
+  window->btnDecrypt()->click();
+  const std::size_t copies = CountInMemory(key);
+
+  EXPECT_EQ(copies, 0u) << "copies of the key left in memory after a press";
+  EXPECT_TRUE(errors.errors.empty());
+  EXPECT_EQ(SE::DecryptAES256(window->txaEncrypted()->Text(), key), "text of the user");
+}
+
+#endif

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <QSettings>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "app/Startup.h"
@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
 
   QTemporaryDir settingsFolder;
-  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder.path());
+  // The per-user configuration folder of the run, for the program and the toolkit alike.
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(settingsFolder.path()));
   ProgramTesting::SettingsFolder() = settingsFolder.path();
 
   Framework::InitialiseRuntime(argc, argv);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <limits>
 #include <set>
@@ -69,6 +71,33 @@ TEST(RandomBytes, ScopedSourceReplacesTheSourceAndRestoresIt) {
     EXPECT_EQ(Crypto::RandomBytes(4), std::string("\x00\x01\x02\x03", 4));
   }
   EXPECT_NE(Crypto::RandomBytes(16), Crypto::RandomBytes(16));
+}
+
+TEST(RandomBytes, ASourceCanBeSwappedWhileAnotherThreadDraws) {
+  const auto zeros = [](unsigned char* out, std::size_t n) { std::fill_n(out, n, 0); };
+  const Crypto::ScopedRandomSource outer(zeros);
+  std::atomic<bool> stop{false};
+  std::atomic<long> draws{0};
+  std::atomic<long> failures{0};
+  std::thread drawer([&] {
+    unsigned char out[16];
+    while (!stop.load()) {
+      try {
+        Crypto::RandomBytesInto(out, sizeof out);
+      } catch (...) {
+        ++failures;
+      }
+      ++draws;
+    }
+  });
+  while (draws.load() == 0) std::this_thread::yield();
+  for (int i = 0; i < 100000; ++i) {
+    const Crypto::ScopedRandomSource inner(zeros);
+  }
+  stop = true;
+  drawer.join();
+  EXPECT_EQ(failures.load(), 0) << "draws failed while the source was swapped, of "
+                                << draws.load();
 }
 
 #ifndef _WIN32

@@ -47,9 +47,9 @@ struct MethodExpectation {
 // In the order the popup shows them, with the keys the settings give now and the
 // test key pair as the window's pair.
 inline std::vector<MethodExpectation> Expectations() {
-  const std::string key32 = Settings::SymmetricKey32();
-  const std::string key64 = Settings::SymmetricKey64();
-  const std::string key128 = Settings::SymmetricKey128();
+  const std::string key32(Settings::SymmetricKey32().View());
+  const std::string key64(Settings::SymmetricKey64().View());
+  const std::string key128(Settings::SymmetricKey128().View());
   const std::string publicKey = TestKeyPair().at(SE::kPublicKeyEntry);
   const std::string privateKey = TestKeyPair().at(SE::kPrivateKeyEntry);
   return {

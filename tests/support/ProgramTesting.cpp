@@ -30,6 +30,8 @@ QString SettingsFilePath() {
                                  Settings::kOrganisation, Settings::kApplication)
                            .fileName();
   EXPECT_TRUE(path.startsWith(SettingsFolder())) << path.toStdString();
+  // The program finds the file where the toolkit's own settings would look.
+  EXPECT_EQ(path.toStdString(), Settings::FilePath());
   return path;
 }
 

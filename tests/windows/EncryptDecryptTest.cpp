@@ -152,7 +152,7 @@ TEST_F(EncryptDecrypt, Rc4ResultHoldingACarriageReturnSurvivesCopyAndPasteBack) 
   Select("RC4 (ARC4)");
   // RC4 is its own inverse: this text encrypts to one with CR and CR LF in it.
   const std::string cipherText = "one\rtwo\r\nthree";
-  const std::string text = SE::RC4(cipherText, Settings::SymmetricKey32());
+  const std::string text = SE::RC4(cipherText, Settings::SymmetricKey32().View());
   ASSERT_EQ(Encrypt(text), cipherText);
   Framework::TextArea* right = window->txaEncrypted();
   right->selectAll();
@@ -335,7 +335,7 @@ TEST_F(EncryptDecrypt, AnIndexBeyondTheTableOnlyClearsTheOutput) {
 
 TEST_F(EncryptDecrypt, LibraryErrorsReachTheReportAndTheOutputKeepsItsText) {
   UseTestKeyPair();
-  const std::string aesText = SE::EncryptAES256("text", Settings::SymmetricKey32());
+  const std::string aesText = SE::EncryptAES256("text", Settings::SymmetricKey32().View());
 
   Select("AES-256");
   EXPECT_EQ(Decrypt(""), kLeftBefore);
@@ -434,7 +434,7 @@ TEST_F(EncryptDecrypt, RsaKeysTooSmallForOaepReachTheReportAndLoseNothing) {
 TEST_F(EncryptDecrypt, BlowfishDecryptOfGarbageLeavesTheLeftAreaEmptyWithoutReport) {
   UseTestKeyPair();
   Select("Blowfish (CBC)");
-  const std::string aesText = SE::EncryptAES256("text", Settings::SymmetricKey32());
+  const std::string aesText = SE::EncryptAES256("text", Settings::SymmetricKey32().View());
   for (const std::string& garbage : {std::string(""), std::string("not Base64 at all!"),
                                      std::string("AAAAAAAAAAAAAAAAAAAAAA=="), aesText}) {
     SCOPED_TRACE(garbage);

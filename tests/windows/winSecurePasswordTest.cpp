@@ -296,26 +296,26 @@ TEST_F(PasswordWindow, EveryCaptionShowsWholeInsideTheWindow) {
 
 TEST_F(PasswordWindow, ATooLongLengthIsReportedAndLeavesThePreviousPassword) {
   struct Case {
-    const char* lengthText;
-    const char* message;
+    std::string lengthText;
+    std::string message;
   };
-  // Lengths beyond the 64-bit range are named as typed, less leading zeros.
+  const std::string most = "A password can have at most 1000000 characters; ";
+  // Lengths beyond the 64-bit range are named as typed, less leading zeros, up to 20
+  // digits; a longer one by its count of digits, so that the message stays short.
   const Case cases[] = {
-      {"1000001", "A password can have at most 1000000 characters; 1000001 were asked for."},
-      {"0001000001", "A password can have at most 1000000 characters; 1000001 were asked for."},
-      {"9223372036854775807",
-       "A password can have at most 1000000 characters; 9223372036854775807 were asked for."},
-      {"9223372036854775808",
-       "A password can have at most 1000000 characters; 9223372036854775808 were asked for."},
-      {"000099999999999999999999999999",
-       "A password can have at most 1000000 characters; 99999999999999999999999999 were asked "
-       "for."},
+      {"1000001", most + "1000001 were asked for."},
+      {"0001000001", most + "1000001 were asked for."},
+      {"9223372036854775807", most + "9223372036854775807 were asked for."},
+      {"9223372036854775808", most + "9223372036854775808 were asked for."},
+      {"00099999999999999999999", most + "99999999999999999999 were asked for."},
+      {"000099999999999999999999999999", most + "a number of 26 digits was asked for."},
+      {"1" + std::string(1'000'000, '0'), most + "a number of 1000001 digits was asked for."},
   };
   Press();
   const std::string previous = window->txaPassword()->Text();
   ASSERT_EQ(previous.size(), 8u);
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.lengthText);
+    SCOPED_TRACE(c.lengthText.substr(0, 40));
     ErrorRecorder recorder;
     window->txtLength()->SetText(c.lengthText);
     Press();
