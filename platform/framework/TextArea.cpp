@@ -143,8 +143,9 @@ bool IsBlank(QChar c) {
   return c == QChar::Nbsp || c.category() == QChar::Separator_Space;
 }
 
-// Advance widths of characters in one font, rounded up so that their sum is never
-// less than the width the toolkit lays the characters out in.
+// Advance widths of characters in one font, as the toolkit lays them out one by one;
+// a display line may overhang the area's width by what kerning adds, which the margin
+// takes.
 class CharacterWidths {
  public:
   CharacterWidths(const QFont& font, qreal tabWidth) : metrics_(font), tab_(tabWidth) {
@@ -157,12 +158,12 @@ class CharacterWidths {
     const QChar c = cluster[0];
     if (cluster.size() == 1 && c.unicode() < latin1_.size()) {
       qreal& width = latin1_[c.unicode()];
-      if (width < 0) width = std::ceil(metrics_.horizontalAdvance(c));
+      if (width < 0) width = metrics_.horizontalAdvance(c);
       return width;
     }
     const QString key = cluster.toString();
     auto found = others_.find(key);
-    if (found == others_.end()) found = others_.insert(key, std::ceil(metrics_.horizontalAdvance(key)));
+    if (found == others_.end()) found = others_.insert(key, metrics_.horizontalAdvance(key));
     return *found;
   }
 
@@ -486,7 +487,7 @@ void TextArea::AdoptDocument(QTextDocument* document) {
   cursor_ = QTextCursor(doc_);
   connect(doc_, &QTextDocument::contentsChange, this,
           [this](int position, int removed, int added) { OnContentsChange(position, removed, added); });
-  display_->SetGeometry(font(), viewport()->width() - 2 * kMargin - kCursorWidth);
+  display_->SetGeometry(font(), viewport()->width() - 2 * kMargin);
   display_->Rebuild();
   UpdateScrollBar();
   viewport()->update();
@@ -1198,7 +1199,7 @@ void TextArea::paintEvent(QPaintEvent* event) {
 
 void TextArea::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
-  const qreal width = viewport()->width() - 2 * kMargin - kCursorWidth;
+  const qreal width = viewport()->width() - 2 * kMargin;
   if (std::abs(width - display_->Width()) >= 1) {
     display_->SetGeometry(font(), width);
     display_->Rebuild();
@@ -1210,7 +1211,7 @@ void TextArea::changeEvent(QEvent* event) {
   QAbstractScrollArea::changeEvent(event);
   if (event->type() == QEvent::FontChange) {
     doc_->setDefaultFont(font());
-    display_->SetGeometry(font(), viewport()->width() - 2 * kMargin - kCursorWidth);
+    display_->SetGeometry(font(), viewport()->width() - 2 * kMargin);
     display_->Rebuild();
     UpdateScrollBar();
     viewport()->update();

@@ -9,6 +9,7 @@
 #include <QTextBoundaryFinder>
 #include <QTextDocument>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <random>
 #include <QVBoxLayout>
 #include <memory>
@@ -86,7 +87,7 @@ class ShownTextArea : public testing::Test {
     return lines;
   }
 
-  qreal AvailableWidth() const { return area->viewport()->width() - 2 * 4 - 1; }
+  qreal AvailableWidth() const { return area->viewport()->width() - 2 * 4; }
 
   std::unique_ptr<QWidget> host_;
   TextArea* area = nullptr;
@@ -412,6 +413,27 @@ TEST_F(ShownTextArea, LargeValueIsKeptWhereverItsPiecesMeet) {
   edited.replace(megabyte - 1, 2, "\n");
   edited.back() = '\n';
   EXPECT_EQ(area->Text(), edited + "X");
+}
+
+// Right-to-left lines stand where the toolkit's plain text area puts them, a long
+// line's display lines included: the cursor at a line's start is at the same place,
+// give or take what a display line's own cut changes.
+TEST_F(ShownTextArea, RightToLeftLinesStandWhereThePlainAreaPutsThem) {
+  QPlainTextEdit plain(host_.get());
+  plain.setGeometry(area->geometry());
+  plain.setFont(area->font());
+  plain.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  plain.show();
+  std::string paragraph;
+  while (paragraph.size() < 3000) paragraph += "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D ";  // Hebrew
+  for (const std::string& value : {std::string("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D"), paragraph}) {
+    area->SetText(value);
+    plain.setPlainText(QString::fromStdString(value));
+    QApplication::processEvents();
+    const QRect ours = area->cursorRect(QTextCursor(area->document()));
+    const QRect theirs = plain.cursorRect(QTextCursor(plain.document()));
+    EXPECT_NEAR(ours.x(), theirs.x(), 8) << value.size() << " bytes";
+  }
 }
 
 }  // namespace
