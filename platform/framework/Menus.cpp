@@ -37,10 +37,10 @@ bool ClipboardHasText() {
 bool CanRun(EditCommand command, const QWidget* focus) {
   if (const auto* area = dynamic_cast<const TextArea*>(focus)) {
     const bool editable = !area->isReadOnly();
-    const bool selection = area->textCursor().hasSelection();
+    const bool selection = area->HasSelection();
     switch (command) {
       case EditCommand::Undo:
-        return editable && area->document()->isUndoAvailable();
+        return editable && area->IsUndoAvailable();
       case EditCommand::Cut:
         return editable && selection;
       case EditCommand::Copy:
@@ -50,7 +50,7 @@ bool CanRun(EditCommand command, const QWidget* focus) {
       case EditCommand::Delete:
         return editable && selection;
       case EditCommand::SelectAll:
-        return !area->document()->isEmpty();
+        return !area->IsEmpty();
     }
   }
   if (const auto* field = dynamic_cast<const QLineEdit*>(focus)) {

@@ -40,6 +40,11 @@ constexpr int kLargeText = 1 << 20;
 // Bytes of a value converted for the document at a time.
 constexpr std::size_t kPiece = 1 << 20;
 
+// A text the program sets is packed from this size on, in blocks of about this many
+// characters.
+constexpr std::size_t kPackedText = 256 * 1024;
+constexpr qsizetype kPackedBlock = 64 * 1024;
+
 // Characters of a line fetched at a time to cut it into display lines.
 constexpr int kCutWindow = 16 * 1024;
 
@@ -194,9 +199,23 @@ QString BlockText(const QTextBlock& block, int from, int to) {
 }
 
 // What the document holds between two positions, as the user's text: LF between
-// lines.
+// lines, and for each line separator too where the document holds the lines of a
+// text packed (see TextArea::ShowValue).
 template <class Append>
-void ForEachPiece(const QTextDocument* document, int from, int to, Append&& append) {
+void ForEachPiece(const QTextDocument* document, int from, int to, bool packed,
+                  Append&& append) {
+  const auto appendPiece = [&](QStringView piece) {
+    if (!packed) {
+      append(piece);
+      return;
+    }
+    qsizetype at = 0;
+    for (qsizetype found; (found = piece.indexOf(QChar::LineSeparator, at)) >= 0; at = found + 1) {
+      if (found > at) append(piece.mid(at, found - at));
+      append(QStringView(u"\n"));
+    }
+    if (at < piece.size()) append(piece.mid(at));
+  };
   bool first = true;
   for (QTextBlock block = document->findBlock(from); block.isValid() && block.position() <= to;
        block = block.next()) {
@@ -212,9 +231,18 @@ void ForEachPiece(const QTextDocument* document, int from, int to, Append&& appe
       const int b = std::min(end, fragmentStart + fragment.length());
       if (b <= a) continue;
       const QString text = fragment.text();
-      append(QStringView(text).mid(a - fragmentStart, b - a));
+      appendPiece(QStringView(text).mid(a - fragmentStart, b - a));
     }
   }
+}
+
+// Line breaks as the document holds a packed text: one line separator each, CR LF
+// included, as one block separator stands for it in the toolkit's document.
+QString PackedLines(QString piece) {
+  piece.replace(QStringLiteral("\r\n"), QString(QChar::LineSeparator));
+  for (const char16_t lineBreak : {u'\r', u'\n', char16_t(0x2029), char16_t(0xFDD0), char16_t(0xFDD1)})
+    piece.replace(QChar(lineBreak), QChar::LineSeparator);
+  return piece;
 }
 
 }  // namespace
@@ -483,6 +511,7 @@ TextArea::~TextArea() {
 void TextArea::AdoptDocument(QTextDocument* document) {
   if (doc_ != nullptr) doc_->disconnect(this);
   doc_ = document;
+  packed_ = false;
   doc_->setDefaultFont(font());
   cursor_ = QTextCursor(doc_);
   connect(doc_, &QTextDocument::contentsChange, this,
@@ -496,6 +525,7 @@ void TextArea::AdoptDocument(QTextDocument* document) {
 void TextArea::OnContentsChange(int position, int removed, int added) {
   if (showingValue_) return;
   if (removed != 0 || added != 0) edited_ = true;
+  changedSinceCursor_ = true;
   tellingOfChange = true;
   display_->Changed(position, removed, added);
   tellingOfChange = false;
@@ -511,7 +541,7 @@ std::string TextArea::Text() const {
   if (keptValue_ && HoldsValue()) return value_;
   std::string text;
   text.reserve(static_cast<std::size_t>(doc_->characterCount()));
-  ForEachPiece(doc_, 0, doc_->characterCount() - 1, [&text](QStringView piece) {
+  ForEachPiece(doc_, 0, doc_->characterCount() - 1, packed_, [&text](QStringView piece) {
     const QByteArray utf8 = piece.toUtf8();
     text.append(utf8.constData(), static_cast<std::size_t>(utf8.size()));
   });
@@ -534,6 +564,11 @@ void TextArea::SetText(std::string&& value) {
   ShowValue();
 }
 
+// A large text the program sets goes into the document packed: its lines share
+// blocks, each line break a line separator, which takes the document a fraction of
+// the time and memory of a block for each line. A line break takes one position
+// either way, so positions and display lines are the same; the first edit, or
+// anything that uses the document as the toolkit's own area does, unpacks it.
 void TextArea::ShowValue() {
   showingValue_ = true;
   const bool replacesLargeText = doc_->characterCount() >= kLargeText;
@@ -542,9 +577,13 @@ void TextArea::ShowValue() {
   if (replacesLargeText) ReleaseFreedMemory();
   const bool utf8 = IsValidUtf8(value_);
   keptValue_ = !utf8;
+  // Only a text with no line separator of its own can be told apart packed.
+  packed_ = value_.size() >= kPackedText &&
+            (!utf8 || value_.find("\xE2\x80\xA8") == std::string::npos);
   {
     QTextCursor cursor(doc_);
     cursor.beginEditBlock();
+    qsizetype inBlock = 0;
     // Converted a piece at a time: the value is never held whole a second time.
     const std::string_view value = value_;
     for (std::size_t at = 0; at < value.size();) {
@@ -562,7 +601,27 @@ void TextArea::ShowValue() {
         piece.append(u'\n');
         ++end;
       }
-      cursor.insertText(piece);
+      if (!packed_) {
+        cursor.insertText(piece);
+      } else {
+        // A block of its own every so many characters, at a line break.
+        piece = PackedLines(std::move(piece));
+        qsizetype from = 0;
+        while (from < piece.size()) {
+          const qsizetype room = std::max<qsizetype>(0, kPackedBlock - inBlock);
+          const qsizetype lineBreak =
+              room < piece.size() - from ? piece.indexOf(QChar::LineSeparator, from + room) : -1;
+          if (lineBreak < 0) {
+            cursor.insertText(piece.mid(from));
+            inBlock += piece.size() - from;
+            break;
+          }
+          cursor.insertText(piece.mid(from, lineBreak - from));
+          cursor.insertBlock();
+          inBlock = 0;
+          from = lineBreak + 1;
+        }
+      }
       at = end;
     }
     cursor.endEditBlock();
@@ -579,6 +638,61 @@ void TextArea::ShowValue() {
   verticalScrollBar()->setValue(0);
   goalX_ = -1;
   viewport()->update();
+}
+
+// The document as the toolkit's own area would hold the same text: a block for each
+// line. The text, the cursor, the view and the undo history (none: nothing was
+// edited) stay as they were.
+void TextArea::Unpack() {
+  if (!packed_) return;
+  packed_ = false;
+  const int anchor = cursor_.anchor();
+  const int position = cursor_.position();
+  const int top = verticalScrollBar()->value();
+  showingValue_ = true;
+  {
+    QString text = doc_->toRawText();
+    text.replace(QChar::LineSeparator, QChar::ParagraphSeparator);
+    doc_->setUndoRedoEnabled(false);
+    doc_->clear();
+    QTextCursor cursor(doc_);
+    cursor.beginEditBlock();
+    cursor.insertText(text);
+    cursor.endEditBlock();
+  }
+  doc_->setUndoRedoEnabled(true);
+  doc_->setModified(false);
+  showingValue_ = false;
+  cursor_ = QTextCursor(doc_);
+  cursor_.beginEditBlock();  // placed without the whole line analysed
+  cursor_.setPosition(anchor);
+  cursor_.setPosition(position, QTextCursor::KeepAnchor);
+  cursor_.endEditBlock();
+  display_->Rebuild();
+  UpdateScrollBar();
+  verticalScrollBar()->setValue(top);
+}
+
+QTextDocument* TextArea::document() const {
+  const_cast<TextArea*>(this)->Unpack();
+  return doc_;
+}
+
+QTextCursor TextArea::textCursor() const {
+  const_cast<TextArea*>(this)->Unpack();
+  return cursor_;
+}
+
+bool TextArea::HasSelection() const {
+  return cursor_.hasSelection();
+}
+
+bool TextArea::IsUndoAvailable() const {
+  return doc_->isUndoAvailable();
+}
+
+bool TextArea::IsEmpty() const {
+  return doc_->isEmpty();
 }
 
 void TextArea::Stash() {
@@ -643,6 +757,7 @@ void TextArea::setReadOnly(bool readOnly) {
 }
 
 void TextArea::setTextCursor(const QTextCursor& cursor) {
+  Unpack();
   if (cursor.document() != doc_) return;
   cursor_ = cursor;
   goalX_ = -1;
@@ -650,6 +765,7 @@ void TextArea::setTextCursor(const QTextCursor& cursor) {
 }
 
 bool TextArea::moveCursor(QTextCursor::MoveOperation operation, QTextCursor::MoveMode mode) {
+  Unpack();
   const int before = cursor_.position();
   Move(operation, mode);
   CursorChanged();
@@ -691,6 +807,15 @@ void TextArea::Move(QTextCursor::MoveOperation operation, QTextCursor::MoveMode 
 }
 
 void TextArea::CursorChanged(bool ensureVisible) {
+  if (changedSinceCursor_) {
+    changedSinceCursor_ = false;
+    // The toolkit's cursor analyses the whole line it stands in after each edit and
+    // keeps the analysis, a copy of the line and more, until the line changes again.
+    // For a long line that memory goes back at once; the next edit analyses anew
+    // anyway.
+    const QTextBlock block = cursor_.block();
+    if (block.isValid() && block.length() > kLongLine * 64) block.layout()->setText(QString());
+  }
   if (ensureVisible) ensureCursorVisible();
   RestartBlink();
   viewport()->update();
@@ -714,12 +839,14 @@ bool TextArea::canPaste() const {
 }
 
 void TextArea::undo() {
+  Unpack();
   doc_->undo(&cursor_);
   goalX_ = -1;
   CursorChanged();
 }
 
 void TextArea::redo() {
+  Unpack();
   doc_->redo(&cursor_);
   goalX_ = -1;
   CursorChanged();
@@ -731,6 +858,7 @@ void TextArea::copy() {
 }
 
 void TextArea::cut() {
+  Unpack();
   if (readOnly_ || !cursor_.hasSelection()) return;
   copy();
   cursor_.removeSelectedText();
@@ -738,6 +866,7 @@ void TextArea::cut() {
 }
 
 void TextArea::paste() {
+  Unpack();
   const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
   if (mime != nullptr && !readOnly_) insertFromMimeData(mime);
 }
@@ -748,6 +877,7 @@ void TextArea::selectAll() {
 }
 
 void TextArea::insertPlainText(const QString& text) {
+  Unpack();
   if (readOnly_) return;
   InsertPasted(text, false);
 }
@@ -761,7 +891,7 @@ QMimeData* TextArea::createMimeDataFromSelection() const {
     copied->setText(ToQString(value_));
   } else {
     QString text;
-    ForEachPiece(doc_, from, to, [&text](QStringView piece) { text.append(piece); });
+    ForEachPiece(doc_, from, to, packed_, [&text](QStringView piece) { text.append(piece); });
     copied->setText(text);
   }
   return copied;
@@ -772,17 +902,15 @@ bool TextArea::canInsertFromMimeData(const QMimeData* source) const {
 }
 
 void TextArea::insertFromMimeData(const QMimeData* source) {
+  Unpack();
   if (readOnly_ || source == nullptr || !source->hasText()) return;
   // Decoded here, as the text's own: the clipboard's decoding drops a leading byte
   // order mark, which is a character of the text.
   QString text;
-  const QByteArray utf8 = source->data(QStringLiteral("text/plain;charset=utf-8"));
-  if (!utf8.isEmpty()) {
-    text = ToQString(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
-    const QString decoded = source->text();
-    if (!text.endsWith(decoded) || text.size() > decoded.size() + 1) text = decoded;
-  } else {
-    text = source->text();
+  {
+    const QByteArray utf8 = source->data(QStringLiteral("text/plain;charset=utf-8"));
+    const std::string_view bytes(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+    text = IsValidUtf8(bytes) && !bytes.empty() ? ToQString(bytes) : source->text();
   }
   InsertPasted(text, true);
 }
@@ -892,6 +1020,7 @@ bool TextArea::event(QEvent* event) {
 }
 
 void TextArea::keyPressEvent(QKeyEvent* e) {
+  Unpack();
   // With no other control to move to, a Tab that changes focus reaches the area
   // after all; it types nothing.
   const bool tab = e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab;
@@ -1243,6 +1372,7 @@ void TextArea::timerEvent(QTimerEvent* event) {
 }
 
 void TextArea::mousePressEvent(QMouseEvent* event) {
+  Unpack();
   const QPoint pos = event->position().toPoint();
   mousePressPoint_ = pos;
   mightStartDrag_ = false;
@@ -1331,6 +1461,7 @@ void TextArea::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TextArea::mouseDoubleClickEvent(QMouseEvent* event) {
+  Unpack();
   if (event->button() != Qt::LeftButton) {
     event->ignore();
     return;
@@ -1461,6 +1592,7 @@ void TextArea::dragLeaveEvent(QDragLeaveEvent*) {
 }
 
 void TextArea::dropEvent(QDropEvent* event) {
+  Unpack();
   dropCursor_ = QTextCursor();
   if (!Editable() || !canInsertFromMimeData(event->mimeData())) {
     event->ignore();
@@ -1485,6 +1617,7 @@ void TextArea::dropEvent(QDropEvent* event) {
 }
 
 void TextArea::inputMethodEvent(QInputMethodEvent* e) {
+  Unpack();
   if (readOnly_) {
     e->ignore();
     return;
@@ -1543,7 +1676,7 @@ QVariant TextArea::inputMethodQuery(Qt::InputMethodQuery query) const {
       return BlockText(block, from, std::min(block.length() - 1, inBlock + kAround));
     case Qt::ImCurrentSelection: {
       QString text;
-      ForEachPiece(doc_, cursor_.selectionStart(), cursor_.selectionEnd(),
+      ForEachPiece(doc_, cursor_.selectionStart(), cursor_.selectionEnd(), packed_,
                    [&text](QStringView piece) { text.append(piece); });
       return text;
     }

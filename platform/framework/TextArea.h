@@ -54,8 +54,8 @@ class TextArea : public QAbstractScrollArea {
   void HideSelectionWithoutFocus();
 
   // The operations of the toolkit's plain text area, with the same meaning.
-  QTextDocument* document() const { return doc_; }
-  QTextCursor textCursor() const { return cursor_; }
+  QTextDocument* document() const;
+  QTextCursor textCursor() const;
   void setTextCursor(const QTextCursor& cursor);
   bool moveCursor(QTextCursor::MoveOperation operation,
                   QTextCursor::MoveMode mode = QTextCursor::MoveAnchor);
@@ -82,6 +82,11 @@ class TextArea : public QAbstractScrollArea {
   // Lines up to this many characters are cut only where they are wider than the
   // area; longer ones are cut from the start, wherever an edit falls.
   static constexpr int kLongLine = 1000;
+
+  // What the edit menu asks, without unpacking a packed text.
+  bool HasSelection() const;
+  bool IsUndoAvailable() const;
+  bool IsEmpty() const;
 
   // The number of display lines, and where one starts, for tests and benchmarks.
   int DisplayLineCount() const;
@@ -120,6 +125,7 @@ class TextArea : public QAbstractScrollArea {
   void AdoptDocument(QTextDocument* document);
   // Fills the document with value_, with no undo step.
   void ShowValue();
+  void Unpack();
   // Whether value_ is what the area holds.
   bool HoldsValue() const;
   void OnContentsChange(int position, int removed, int added);
@@ -154,9 +160,13 @@ class TextArea : public QAbstractScrollArea {
   bool keptValue_ = false;
   bool edited_ = false;
   bool showingValue_ = false;
+  // Whether the document holds the lines of a set text packed (see ShowValue).
+  bool packed_ = false;
   // A paste or drop over the whole text, to be kept once its edit is complete.
   std::unique_ptr<QString> pendingValue_;
   bool inDrop_ = false;
+  // Whether the document changed since the cursor last moved.
+  bool changedSinceCursor_ = false;
 
   bool readOnly_ = false;
   bool tabChangesFocus_ = false;

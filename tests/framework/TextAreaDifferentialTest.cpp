@@ -138,8 +138,6 @@ class TwoAreas : public testing::Test {
     return ToBytes(plain->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n'));
   }
 
-  QString AreaText() const { return ToText(area->Text()); }
-
   // The plain area's text, in which a position is a position of its document.
   QString PlainQText() const {
     return plain->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n');

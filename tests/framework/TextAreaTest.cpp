@@ -436,4 +436,38 @@ TEST_F(ShownTextArea, RightToLeftLinesStandWhereThePlainAreaPutsThem) {
   }
 }
 
+// A large text of many lines that the program sets is shown, copied and given back
+// as any other; the first edit finds it as the toolkit's own area would hold it.
+TEST_F(ShownTextArea, ALargeTextOfManyLinesEditsAsAnyOther) {
+  for (const char* lineBreak : {"\n", "\r\n"}) {
+    SCOPED_TRACE(testing::PrintToString(std::string(lineBreak)));
+    std::string value;
+    std::string lines;  // the same with LF line breaks
+    for (int i = 0; value.size() < 600'000; ++i) {
+      const std::string line = Base64Line(70 + i % 13);
+      value += line + lineBreak;
+      lines += line + "\n";
+    }
+    area->SetText(value);
+    EXPECT_EQ(area->Text(), value);
+    const std::vector<int> shown = DisplayLineStarts();
+    area->selectAll();
+    area->copy();
+    EXPECT_EQ(ToBytes(QApplication::clipboard()->text()), value);
+
+    // As the toolkit's area holds it: a block for each line, shown as before.
+    EXPECT_EQ(area->document()->blockCount(),
+              static_cast<int>(std::count(lines.begin(), lines.end(), '\n')) + 1);
+    EXPECT_EQ(DisplayLineStarts(), shown);
+    EXPECT_EQ(area->textCursor().selectionEnd(), area->document()->characterCount() - 1);
+    QTextCursor at(area->document());
+    at.setPosition(100);
+    area->setTextCursor(at);
+    QTest::keyClick(area, Qt::Key_Backspace);
+    EXPECT_EQ(area->Text(), lines.substr(0, 99) + lines.substr(100));
+    area->undo();
+    EXPECT_EQ(area->Text(), value);
+  }
+}
+
 }  // namespace
