@@ -1398,13 +1398,7 @@ void TextArea::mousePressEvent(QMouseEvent* event) {
   } else {
     const int position = HitTest(pos);
     if (event->modifiers() == Qt::ShiftModifier) {
-      if (selectedBlockOnTripleClick_.hasSelection()) {
-        ExtendBlockwiseSelection(position);
-      } else if (selectedWordOnDoubleClick_.hasSelection()) {
-        ExtendWordwiseSelection(position);
-      } else {
-        cursor_.setPosition(position, QTextCursor::KeepAnchor);
-      }
+      ExtendSelection(position);
     } else {
       if (cursor_.hasSelection() && position >= cursor_.selectionStart() &&
           position <= cursor_.selectionEnd()) {
@@ -1429,14 +1423,7 @@ void TextArea::mouseMoveEvent(QMouseEvent* event) {
     return;
   }
   if (!mousePressed_) return;
-  const int position = HitTest(pos);
-  if (selectedBlockOnTripleClick_.hasSelection()) {
-    ExtendBlockwiseSelection(position);
-  } else if (selectedWordOnDoubleClick_.hasSelection()) {
-    ExtendWordwiseSelection(position);
-  } else {
-    cursor_.setPosition(position, QTextCursor::KeepAnchor);
-  }
+  ExtendSelection(HitTest(pos));
   goalX_ = -1;
   CursorChanged();
 }
@@ -1476,6 +1463,18 @@ void TextArea::mouseDoubleClickEvent(QMouseEvent* event) {
   SetClipboardSelection();
   goalX_ = -1;
   CursorChanged();
+}
+
+// A selection made by lines after a triple click, by words after a double click,
+// else by characters.
+void TextArea::ExtendSelection(int position) {
+  if (selectedBlockOnTripleClick_.hasSelection()) {
+    ExtendBlockwiseSelection(position);
+  } else if (selectedWordOnDoubleClick_.hasSelection()) {
+    ExtendWordwiseSelection(position);
+  } else {
+    cursor_.setPosition(position, QTextCursor::KeepAnchor);
+  }
 }
 
 void TextArea::ExtendWordwiseSelection(int position) {

@@ -141,6 +141,7 @@ class TextArea : public QAbstractScrollArea {
   void SetClipboardSelection();
   int HitTest(const QPoint& viewportPoint) const;
   void StartDrag();
+  void ExtendSelection(int position);
   void ExtendWordwiseSelection(int position);
   void ExtendBlockwiseSelection(int position);
   void CursorChanged(bool ensureVisible = true);
