@@ -12,7 +12,6 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
-#include <QStyle>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
