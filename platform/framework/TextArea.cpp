@@ -1,6 +1,8 @@
 #include "platform/framework/TextArea.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
 #include <QDrag>
@@ -489,6 +491,108 @@ struct TextArea::Held {
   bool edited = false;
 };
 
+// What assistive technology (a screen reader, say) learns of a text area: what the
+// toolkit's plain text area tells of itself, its text, cursor and selection, which
+// it may also change.
+class TextAreaAccessible : public QAccessibleWidget,
+                           public QAccessibleTextInterface,
+                           public QAccessibleEditableTextInterface {
+ public:
+  explicit TextAreaAccessible(TextArea* area)
+      : QAccessibleWidget(area, QAccessible::EditableText) {}
+
+  static QAccessibleInterface* Factory(const QString&, QObject* object) {
+    auto* area = dynamic_cast<TextArea*>(object);
+    return area != nullptr ? new TextAreaAccessible(area) : nullptr;
+  }
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    if (type == QAccessible::EditableTextInterface && !Area()->readOnly_)
+      return static_cast<QAccessibleEditableTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+  }
+
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.multiLine = true;
+    state.selectableText = true;
+    state.editable = !Area()->readOnly_;
+    state.readOnly = Area()->readOnly_;
+    return state;
+  }
+
+  QString text(QAccessible::Text kind) const override {
+    if (kind == QAccessible::Value) return text(0, characterCount());
+    return QAccessibleWidget::text(kind);
+  }
+
+  void selection(int index, int* start, int* end) const override {
+    *start = *end = 0;
+    if (index == 0 && Area()->cursor_.hasSelection()) {
+      *start = Area()->cursor_.selectionStart();
+      *end = Area()->cursor_.selectionEnd();
+    }
+  }
+  int selectionCount() const override { return Area()->cursor_.hasSelection() ? 1 : 0; }
+  void addSelection(int start, int end) override { setSelection(0, start, end); }
+  void removeSelection(int index) override {
+    if (index != 0) return;
+    QTextCursor cursor = Area()->textCursor();
+    cursor.clearSelection();
+    Area()->setTextCursor(cursor);
+  }
+  void setSelection(int, int start, int end) override {
+    QTextCursor cursor = Area()->textCursor();
+    cursor.setPosition(Clamped(start));
+    cursor.setPosition(Clamped(end), QTextCursor::KeepAnchor);
+    Area()->setTextCursor(cursor);
+  }
+
+  int cursorPosition() const override { return Area()->cursor_.position(); }
+  void setCursorPosition(int position) override { setSelection(0, position, position); }
+
+  QString text(int start, int end) const override {
+    QString text;
+    ForEachPiece(Area()->doc_, Clamped(start), Clamped(end), Area()->packed_,
+                 [&text](QStringView piece) { text.append(piece); });
+    return text;
+  }
+  int characterCount() const override { return Area()->doc_->characterCount() - 1; }
+
+  QRect characterRect(int offset) const override {
+    QTextCursor at(Area()->doc_);
+    at.beginEditBlock();  // placed without the whole line analysed
+    at.setPosition(Clamped(offset));
+    at.endEditBlock();
+    QRect rect = Area()->cursorRect(at);
+    rect.setWidth(std::max(1, QFontMetrics(Area()->font()).averageCharWidth()));
+    return QRect(Area()->viewport()->mapToGlobal(rect.topLeft()), rect.size());
+  }
+  int offsetAtPoint(const QPoint& point) const override {
+    return Area()->HitTest(Area()->viewport()->mapFromGlobal(point));
+  }
+  void scrollToSubstring(int start, int) override { setCursorPosition(start); }
+  QString attributes(int, int* start, int* end) const override {
+    *start = 0;
+    *end = characterCount();
+    return {};
+  }
+
+  void deleteText(int start, int end) override { replaceText(start, end, QString()); }
+  void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
+  void replaceText(int start, int end, const QString& text) override {
+    setSelection(0, start, end);
+    QTextCursor cursor = Area()->textCursor();
+    cursor.insertText(text);
+    Area()->setTextCursor(cursor);
+  }
+
+ private:
+  TextArea* Area() const { return static_cast<TextArea*>(widget()); }
+  int Clamped(int offset) const { return std::clamp(offset, 0, characterCount()); }
+};
+
 TextArea::TextArea(QWidget* parent)
     : QAbstractScrollArea(parent), display_(std::make_unique<Display>(this)) {
   setAttribute(Qt::WA_InputMethodEnabled);
@@ -501,6 +605,11 @@ TextArea::TextArea(QWidget* parent)
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   verticalScrollBar()->setSingleStep(1);
   AdoptDocument(NewDocument(this));
+  static const bool accessible = [] {
+    QAccessible::installFactory(&TextAreaAccessible::Factory);
+    return true;
+  }();
+  (void)accessible;
 }
 
 TextArea::~TextArea() {
@@ -530,6 +639,22 @@ void TextArea::OnContentsChange(int position, int removed, int added) {
   tellingOfChange = false;
   UpdateScrollBar();
   viewport()->update();
+  if (QAccessible::isActive()) {
+    // Assistive technology learns what changed, the text itself when it is short.
+    constexpr int kToldText = 4096;
+    if (removed != 0) {
+      QAccessibleTextRemoveEvent gone(this, position, QString());
+      QAccessible::updateAccessibility(&gone);
+    }
+    if (added != 0) {
+      QString text;
+      if (added <= kToldText)
+        ForEachPiece(doc_, position, position + added, packed_,
+                     [&text](QStringView piece) { text.append(piece); });
+      QAccessibleTextInsertEvent inserted(this, position, text);
+      QAccessible::updateAccessibility(&inserted);
+    }
+  }
 }
 
 bool TextArea::HoldsValue() const {
@@ -806,6 +931,10 @@ void TextArea::Move(QTextCursor::MoveOperation operation, QTextCursor::MoveMode 
 }
 
 void TextArea::CursorChanged(bool ensureVisible) {
+  if (QAccessible::isActive()) {
+    QAccessibleTextCursorEvent moved(this, cursor_.position());
+    QAccessible::updateAccessibility(&moved);
+  }
   if (changedSinceCursor_) {
     changedSinceCursor_ = false;
     // The toolkit's cursor analyses the whole line it stands in after each edit and

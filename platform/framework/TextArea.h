@@ -14,6 +14,8 @@ class QTextDocument;
 
 namespace Framework {
 
+class TextAreaAccessible;
+
 // A multi-line text area that gives back exactly the text value put into it (every
 // byte: CR, NUL, U+00A0, U+2028 and bytes that are not UTF-8 included) until the
 // user edits it; after an edit it gives the text as shown, with LF between lines.
@@ -121,6 +123,7 @@ class TextArea : public QAbstractScrollArea {
  private:
   class Display;
   struct Held;
+  friend class TextAreaAccessible;
 
   void AdoptDocument(QTextDocument* document);
   // Fills the document with value_, with no undo step.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
@@ -468,6 +469,50 @@ TEST_F(ShownTextArea, ALargeTextOfManyLinesEditsAsAnyOther) {
     area->undo();
     EXPECT_EQ(area->Text(), value);
   }
+}
+
+// Assistive technology reads and changes the area as it does the toolkit's plain text
+// area: the same role, text, cursor and selection, and edits through it are edits.
+TEST_F(ShownTextArea, AssistiveTechnologySeesWhatThePlainAreaShows) {
+  QPlainTextEdit plain(host_.get());
+  plain.setGeometry(area->geometry());
+  plain.show();
+  const std::string value = "first line\n" + Base64Line(3000) + "\nl\xC3\xA4st \xE2\x80\xA8 line";
+  area->SetText(value);
+  plain.setPlainText(QString::fromStdString(value));
+  for (QAbstractScrollArea* each : {static_cast<QAbstractScrollArea*>(area),
+                                    static_cast<QAbstractScrollArea*>(&plain)}) {
+    QTextCursor cursor = each == area ? area->textCursor() : plain.textCursor();
+    cursor.setPosition(2000);
+    cursor.setPosition(2050, QTextCursor::KeepAnchor);
+    if (each == area) {
+      area->setTextCursor(cursor);
+    } else {
+      plain.setTextCursor(cursor);
+    }
+  }
+  QAccessibleInterface* ours = QAccessible::queryAccessibleInterface(area);
+  QAccessibleInterface* theirs = QAccessible::queryAccessibleInterface(&plain);
+  ASSERT_NE(ours, nullptr);
+  ASSERT_NE(ours->textInterface(), nullptr);
+  ASSERT_NE(ours->editableTextInterface(), nullptr);
+  EXPECT_EQ(ours->role(), theirs->role());
+  QAccessibleTextInterface* text = ours->textInterface();
+  QAccessibleTextInterface* plainText = theirs->textInterface();
+  EXPECT_EQ(text->characterCount(), plainText->characterCount());
+  EXPECT_EQ(text->text(0, text->characterCount()), plainText->text(0, plainText->characterCount()));
+  EXPECT_EQ(text->text(5, 40), plainText->text(5, 40));
+  EXPECT_EQ(text->cursorPosition(), plainText->cursorPosition());
+  int start = 0;
+  int end = 0;
+  text->selection(0, &start, &end);
+  EXPECT_EQ(start, 2000);
+  EXPECT_EQ(end, 2050);
+  EXPECT_EQ(text->offsetAtPoint(text->characterRect(2100).center()), 2100);
+
+  ours->editableTextInterface()->insertText(5, QStringLiteral("X"));
+  EXPECT_EQ(area->Text(), "firstX" + value.substr(5));
+  EXPECT_TRUE(area->Edited());
 }
 
 }  // namespace
