@@ -620,6 +620,7 @@ void TextArea::AdoptDocument(QTextDocument* document) {
   if (doc_ != nullptr) doc_->disconnect(this);
   doc_ = document;
   packed_ = false;
+  lastEdit_ = {};  // its undo stack is unknown here
   doc_->setDefaultFont(font());
   cursor_ = QTextCursor(doc_);
   connect(doc_, &QTextDocument::contentsChange, this,
@@ -634,6 +635,7 @@ void TextArea::OnContentsChange(int position, int removed, int added) {
   if (showingValue_) return;
   if (removed != 0 || added != 0) edited_ = true;
   changedSinceCursor_ = true;
+  ++changeCount_;
   tellingOfChange = true;
   display_->Changed(position, removed, added);
   tellingOfChange = false;
@@ -686,6 +688,7 @@ void TextArea::SetText(std::string&& value) {
   value_ = std::move(value);
   edited_ = false;
   ShowValue();
+  NoteEdit(LastEdit::kNoInsertion);  // nothing to undo
 }
 
 // A large text the program sets goes into the document packed: its lines share
@@ -1051,7 +1054,7 @@ void TextArea::InsertPasted(const QString& text, bool asFragment) {
   if (asFragment) {
     cursor_.insertFragment(QTextDocumentFragment::fromPlainText(text));
   } else {
-    cursor_.insertText(text);
+    Type(text);
   }
   if (wholeText) pendingValue_ = std::make_unique<QString>(text);
   if (inDrop_) return;  // the drop finishes its edit first
@@ -1068,6 +1071,8 @@ void TextArea::KeepPastedValue() {
   keptValue_ = !DocumentKeepsExactly(*text);
   value_ = keptValue_ ? ToStdString(*text) : std::string();
   doc_->setModified(false);
+  // An unmodified document joins no later insertion to an earlier one.
+  NoteEdit(LastEdit::kNoInsertion);
 }
 
 void TextArea::InsertParagraphSeparator() {
@@ -1183,6 +1188,9 @@ void TextArea::keyPressEvent(QKeyEvent* e) {
     e->ignore();
     return;
   }
+  const quint64 changesBefore = changeCount_;
+  // Edits after which the next typed character starts an undo step of its own.
+  bool leavesNoInsertion = true;
   bool handled = true;
   if (e->key() == Qt::Key_Backspace &&
       !(e->modifiers() & ~(Qt::ShiftModifier | Qt::GroupSwitchModifier))) {
@@ -1191,14 +1199,18 @@ void TextArea::keyPressEvent(QKeyEvent* e) {
   } else if (e->matches(QKeySequence::InsertParagraphSeparator)) {
     InsertParagraphSeparator();
   } else if (e->matches(QKeySequence::InsertLineSeparator)) {
-    cursor_.insertText(QString(QChar::LineSeparator));
+    Type(QString(QChar::LineSeparator));
+    leavesNoInsertion = false;
   } else if (e->matches(QKeySequence::Undo)) {
     undo();
+    leavesNoInsertion = false;
   } else if (e->matches(QKeySequence::Redo)) {
     redo();
+    leavesNoInsertion = false;
   } else if (e->matches(QKeySequence::Cut)) {
     cut();
   } else if (e->matches(QKeySequence::Paste)) {
+    leavesNoInsertion = false;
     QClipboard::Mode mode = QClipboard::Clipboard;
     if (QGuiApplication::clipboard()->supportsSelection() &&
         e->modifiers() == (Qt::CTRL | Qt::SHIFT) && e->key() == Qt::Key_Insert)
@@ -1250,12 +1262,50 @@ void TextArea::keyPressEvent(QKeyEvent* e) {
       e->ignore();
       return;
     }
-    cursor_.insertText(text);
+    Type(text);
+    leavesNoInsertion = false;
   }
+  if (leavesNoInsertion && changeCount_ != changesBefore) NoteEdit(LastEdit::kNoInsertion);
   SetClipboardSelection();
   e->accept();
   if (cursor_.position() != oldPosition) goalX_ = -1;
   CursorChanged();
+}
+
+void TextArea::NoteEdit(LastEdit::Kind kind) {
+  lastEdit_ = {kind, cursor_.position(), changeCount_};
+}
+
+// Typed text goes in as the toolkit's area puts it in, a plain insertion, which
+// joins the undo step of the text typed just before it. The toolkit's cursor then
+// analyses the whole line it stands in, at a cost that grows with the line. So where
+// the document's own undo grouping is known to come out the same, the insertion is
+// made inside an edit block, where the cursor analyses nothing: joined to the block
+// of the text typed just before where that is where the document would join it, a
+// block of its own where it would start a new step.
+void TextArea::Type(const QString& text) {
+  const bool plainText =
+      std::none_of(text.begin(), text.end(), [](QChar c) {
+        return c == u'\r' || c == u'\n' || c == QChar::ParagraphSeparator ||
+               c.unicode() == 0xFDD0 || c.unicode() == 0xFDD1;
+      });
+  const bool hadSelection = cursor_.hasSelection();
+  const int position = cursor_.position();
+  const bool known = lastEdit_.changes == changeCount_ && lastEdit_.kind != LastEdit::kUnknown;
+  const bool wouldJoin = lastEdit_.end == position;
+  if (plainText && !hadSelection && known && !(lastEdit_.kind == LastEdit::kTyped && wouldJoin)) {
+    if (lastEdit_.kind == LastEdit::kTypedInBlock && wouldJoin) {
+      cursor_.joinPreviousEditBlock();
+    } else {
+      cursor_.beginEditBlock();
+    }
+    cursor_.insertText(text);
+    cursor_.endEditBlock();
+    NoteEdit(LastEdit::kTypedInBlock);
+    return;
+  }
+  cursor_.insertText(text);
+  NoteEdit(plainText && !hadSelection ? LastEdit::kTyped : LastEdit::kUnknown);
 }
 
 bool TextArea::CursorMoveKey(QKeyEvent* e) {

@@ -141,6 +141,21 @@ class TextArea : public QAbstractScrollArea {
   void MoveByDisplayLines(int lines, QTextCursor::MoveMode mode);
   bool CursorMoveKey(QKeyEvent* event);
   void InsertParagraphSeparator();
+  // What the last edit left on top of the document's undo stack, as far as the next
+  // typed text is concerned.
+  struct LastEdit {
+    enum Kind {
+      kUnknown,
+      kNoInsertion,   // no insertion that typed text could join
+      kTyped,         // text typed as a plain insertion, ending at end
+      kTypedInBlock,  // text typed inside an edit block of its own, ending at end
+    };
+    Kind kind = kUnknown;
+    int end = 0;
+    quint64 changes = 0;  // changeCount_ when it was noted; any change since voids it
+  };
+  void NoteEdit(LastEdit::Kind kind);
+  void Type(const QString& text);
   void SetClipboardSelection();
   int HitTest(const QPoint& viewportPoint) const;
   void StartDrag();
@@ -171,6 +186,8 @@ class TextArea : public QAbstractScrollArea {
   bool inDrop_ = false;
   // Whether the document changed since the cursor last moved.
   bool changedSinceCursor_ = false;
+  quint64 changeCount_ = 0;
+  LastEdit lastEdit_;
 
   bool readOnly_ = false;
   bool tabChangesFocus_ = false;

@@ -553,6 +553,20 @@ class RandomEdits {
     return at;
   }
 
+  // Whether the plain area's cursor stands where a pixel tells one place: no
+  // character beside it takes no width of its own.
+  bool Pointable() const {
+    const QString text = t_.plain->document()->toRawText();
+    const int at = t_.plain->textCursor().position();
+    const auto widthless = [&](int i) {
+      if (i < 0 || i >= text.size()) return false;
+      const QChar::Category category = text[i].category();
+      return category == QChar::Other_Format || category == QChar::Mark_NonSpacing ||
+             category == QChar::Mark_Enclosing;
+    };
+    return !widthless(at - 1) && !widthless(at);
+  }
+
   // Places both cursors, with a selection of up to a few hundred characters (never
   // the whole text) when asked.
   std::string Place(bool selection) {
@@ -604,7 +618,10 @@ class RandomEdits {
         return "paste " + quoted(text) + " " + where;
       }
       case 4: {
-        const std::string where = Place(false);
+        // A drop falls on a pixel: not where a character that takes no width makes
+        // two places one pixel.
+        std::string where = Place(false);
+        for (int tries = 0; tries < 20 && !Pointable(); ++tries) where = Place(false);
         const QString text = Pasted();
         t_.DropBoth(text);
         return "drop " + quoted(text) + " " + where;
@@ -641,6 +658,74 @@ class RandomEdits {
   TwoAreas& t_;
   std::mt19937 random_;
 };
+
+// Typing runs in a long line, whose undo steps the area groups without the toolkit's
+// cursor looking over the whole line: each sequence, then undone step by step and
+// redone, leaves both areas alike after every step.
+TEST_F(TextAreaDifferential, TypingRunsUndoInTheSameStepsAsThePlainArea) {
+  using T = TwoAreas;
+  using K = QKeySequence;
+  struct Sequence {
+    const char* name;
+    std::function<void(T&)> run;
+  };
+  const auto typeAt = [](T& t, int position, const char* text) {
+    t.PlaceAt(position);
+    t.TypeBoth(QString::fromUtf8(text));
+  };
+  const Sequence sequences[] = {
+      {"one run", [&](T& t) { typeAt(t, 3000, "abc"); }},
+      {"two runs apart", [&](T& t) { typeAt(t, 3000, "ab"); typeAt(t, 100, "cd"); }},
+      {"a run, back to where it ended", [&](T& t) {
+         typeAt(t, 3000, "ab");
+         t.PlaceAt(10);
+         typeAt(t, 3002, "cd");
+       }},
+      {"typing after a paste", [](T& t) {
+         t.PlaceAt(2000);
+         t.PasteBoth(QStringLiteral("xy"));
+         t.TypeBoth(QStringLiteral("zw"));
+       }},
+      {"typing after an input method", [](T& t) {
+         t.PlaceAt(2000);
+         t.Both([](auto& w) { T::Commit(w, QStringLiteral("mn")); });
+         t.TypeBoth(QStringLiteral("op"));
+       }},
+      {"Backspace between runs", [&](T& t) {
+         typeAt(t, 3000, "ab");
+         t.KeyBoth(Qt::Key_Backspace);
+         t.TypeBoth(QStringLiteral("cd"));
+       }},
+      {"Return between runs", [&](T& t) {
+         typeAt(t, 3000, "ab");
+         t.KeyBoth(Qt::Key_Return);
+         t.TypeBoth(QStringLiteral("cd"));
+       }},
+      {"over a selection, then on", [](T& t) {
+         t.PlaceAt(3010, 3000);
+         t.TypeBoth(QStringLiteral("abc"));
+       }},
+      {"after an undo", [&](T& t) {
+         typeAt(t, 3000, "ab");
+         t.KeyBoth(KeyOf(K::Undo));
+         t.TypeBoth(QStringLiteral("cd"));
+       }},
+  };
+  for (const Sequence& sequence : sequences) {
+    SCOPED_TRACE(sequence.name);
+    Load(SampleText::Base64Line(6000, 3) + "\n" + SampleText::Base64Line(300, 4));
+    sequence.run(*this);
+    ASSERT_EQ(Differences(), "");
+    for (int undo = 0; undo < 6; ++undo) {
+      KeyBoth(KeyOf(K::Undo));
+      ASSERT_EQ(Differences(), "") << "undo " << undo + 1;
+    }
+    for (int redo = 0; redo < 6; ++redo) {
+      KeyBoth(KeyOf(K::Redo));
+      ASSERT_EQ(Differences(), "") << "redo " << redo + 1;
+    }
+  }
+}
 
 TEST_F(TextAreaDifferential, RandomEditsOfLongLinesEditAsThePlainAreaDoes) {
   constexpr std::uint32_t kSeed = 1536;
