@@ -1052,7 +1052,14 @@ void TextArea::InsertPasted(const QString& text, bool asFragment) {
   const bool wholeText =
       cursor_.selectionStart() == 0 && cursor_.selectionEnd() == doc_->characterCount() - 1;
   if (asFragment) {
+    // Inside an edit block the cursor does not analyse the whole line after the
+    // paste. The block begins where the paste's first change falls (the cursor, or
+    // the start of the selection it replaces), so that it adds no undo step.
+    const bool atFirstChange =
+        !cursor_.hasSelection() || cursor_.position() == cursor_.selectionStart();
+    if (atFirstChange) cursor_.beginEditBlock();
     cursor_.insertFragment(QTextDocumentFragment::fromPlainText(text));
+    if (atFirstChange) cursor_.endEditBlock();
   } else {
     Type(text);
   }
