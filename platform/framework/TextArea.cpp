@@ -203,8 +203,7 @@ QString BlockText(const QTextBlock& block, int from, int to) {
 // lines, and for each line separator too where the document holds the lines of a
 // text packed (see TextArea::ShowValue).
 template <class Append>
-void ForEachPiece(const QTextDocument* document, int from, int to, bool packed,
-                  Append&& append) {
+void ForEachPiece(const QTextDocument* document, int from, int to, bool packed, Append&& append) {
   const auto appendPiece = [&](QStringView piece) {
     if (!packed) {
       append(piece);
@@ -241,7 +240,8 @@ void ForEachPiece(const QTextDocument* document, int from, int to, bool packed,
 // included, as one block separator stands for it in the toolkit's document.
 QString PackedLines(QString piece) {
   piece.replace(QStringLiteral("\r\n"), QString(QChar::LineSeparator));
-  for (const char16_t lineBreak : {u'\r', u'\n', char16_t(0x2029), char16_t(0xFDD0), char16_t(0xFDD1)})
+  for (const char16_t lineBreak :
+       {u'\r', u'\n', char16_t(0x2029), char16_t(0xFDD0), char16_t(0xFDD1)})
     piece.replace(QChar(lineBreak), QChar::LineSeparator);
   return piece;
 }
@@ -329,7 +329,7 @@ class TextArea::Display {
     line.block = block;
     line.start = inBlock == 0 ? 0 : cuts[static_cast<std::size_t>(inBlock - 1)];
     line.end = inBlock < static_cast<int>(cuts.size()) ? cuts[static_cast<std::size_t>(inBlock)]
-                                                      : block.length() - 1;
+                                                       : block.length() - 1;
     return line;
   }
 
@@ -353,8 +353,7 @@ class TextArea::Display {
   // cursor stands in it.
   std::unique_ptr<QTextLayout> LayoutOf(const Line& line, int preeditAt = -1,
                                         const QString& preedit = {}) const {
-    auto layout =
-        std::make_unique<QTextLayout>(BlockText(line.block, line.start, line.end), font_);
+    auto layout = std::make_unique<QTextLayout>(BlockText(line.block, line.start, line.end), font_);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     option.setTabStopDistance(TabWidth());
@@ -447,7 +446,8 @@ class TextArea::Display {
         const qsizetype end = LineEnd(text, start, lineEnds);
         if (end < 0) break;
         // A line separator at the end still opens a display line after it.
-        if (end >= text.size() && lineEnds && (end == start || text[end - 1] != QChar::LineSeparator))
+        if (end >= text.size() && lineEnds &&
+            (end == start || text[end - 1] != QChar::LineSeparator))
           return;
         const int cut = from + static_cast<int>(end);
         cuts.push_back(cut);
@@ -623,8 +623,9 @@ void TextArea::AdoptDocument(QTextDocument* document) {
   lastEdit_ = {};  // its undo stack is unknown here
   doc_->setDefaultFont(font());
   cursor_ = QTextCursor(doc_);
-  connect(doc_, &QTextDocument::contentsChange, this,
-          [this](int position, int removed, int added) { OnContentsChange(position, removed, added); });
+  connect(doc_, &QTextDocument::contentsChange, this, [this](int position, int removed, int added) {
+    OnContentsChange(position, removed, added);
+  });
   display_->SetGeometry(font(), viewport()->width() - 2 * kMargin);
   display_->Rebuild();
   UpdateScrollBar();
@@ -705,8 +706,8 @@ void TextArea::ShowValue() {
   const bool utf8 = IsValidUtf8(value_);
   keptValue_ = !utf8;
   // Only a text with no line separator of its own can be told apart packed.
-  packed_ = value_.size() >= kPackedText &&
-            (!utf8 || value_.find("\xE2\x80\xA8") == std::string::npos);
+  packed_ =
+      value_.size() >= kPackedText && (!utf8 || value_.find("\xE2\x80\xA8") == std::string::npos);
   {
     QTextCursor cursor(doc_);
     cursor.beginEditBlock();
@@ -1259,11 +1260,11 @@ void TextArea::keyPressEvent(QKeyEvent* e) {
       const Qt::KeyboardModifiers modifiers = e->modifiers();
       const bool controlOnly = modifiers == Qt::ControlModifier ||
                                modifiers == (Qt::ShiftModifier | Qt::ControlModifier);
-      acceptable = c.category() == QChar::Other_Format ||
-                   (!controlOnly && (c.isPrint() || c.category() == QChar::Other_PrivateUse ||
-                                     (c.isHighSurrogate() && text.size() > 1 &&
-                                      text.at(1).isLowSurrogate()) ||
-                                     c == u'\t'));
+      acceptable =
+          c.category() == QChar::Other_Format ||
+          (!controlOnly &&
+           (c.isPrint() || c.category() == QChar::Other_PrivateUse ||
+            (c.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate()) || c == u'\t'));
     }
     if (!acceptable) {
       e->ignore();
@@ -1291,11 +1292,10 @@ void TextArea::NoteEdit(LastEdit::Kind kind) {
 // of the text typed just before where that is where the document would join it, a
 // block of its own where it would start a new step.
 void TextArea::Type(const QString& text) {
-  const bool plainText =
-      std::none_of(text.begin(), text.end(), [](QChar c) {
-        return c == u'\r' || c == u'\n' || c == QChar::ParagraphSeparator ||
-               c.unicode() == 0xFDD0 || c.unicode() == 0xFDD1;
-      });
+  const bool plainText = std::none_of(text.begin(), text.end(), [](QChar c) {
+    return c == u'\r' || c == u'\n' || c == QChar::ParagraphSeparator || c.unicode() == 0xFDD0 ||
+           c.unicode() == 0xFDD1;
+  });
   const bool hadSelection = cursor_.hasSelection();
   const int position = cursor_.position();
   const bool known = lastEdit_.changes == changeCount_ && lastEdit_.kind != LastEdit::kUnknown;
@@ -1478,9 +1478,9 @@ void TextArea::paintEvent(QPaintEvent* event) {
     const Display::Line line = display_->LineAt(index);
     const int start = line.block.position() + line.start;
     const int end = line.block.position() + line.end;
-    const bool hasCursor = cursor_.position() >= start &&
-                           (cursor_.position() < end ||
-                            (cursor_.position() == end && display_->IsLastOfBlock(line)));
+    const bool hasCursor =
+        cursor_.position() >= start &&
+        (cursor_.position() < end || (cursor_.position() == end && display_->IsLastOfBlock(line)));
     const bool composing = hasCursor && !preedit_.isEmpty();
     const int cursorAt = cursor_.position() - start;
     const std::unique_ptr<QTextLayout> layout =
@@ -1603,8 +1603,7 @@ void TextArea::mouseMoveEvent(QMouseEvent* event) {
   if (!(event->buttons() & Qt::LeftButton)) return;
   const QPoint pos = event->position().toPoint();
   if (mightStartDrag_) {
-    if ((pos - mousePressPoint_).manhattanLength() > QApplication::startDragDistance())
-      StartDrag();
+    if ((pos - mousePressPoint_).manhattanLength() > QApplication::startDragDistance()) StartDrag();
     return;
   }
   if (!mousePressed_) return;
@@ -1725,27 +1724,40 @@ void TextArea::contextMenuEvent(QContextMenuEvent* event) {
     return sequence.isEmpty() ? QString() : u'\t' + sequence.toString(QKeySequence::NativeText);
   };
   if (Editable()) {
-    menu->addAction(QCoreApplication::translate("QWidgetTextControl", "&Undo") + shortcut(QKeySequence::Undo), this, [this] { undo(); })
+    menu->addAction(QCoreApplication::translate("QWidgetTextControl", "&Undo") +
+                        shortcut(QKeySequence::Undo),
+                    this, [this] { undo(); })
         ->setEnabled(doc_->isUndoAvailable());
-    menu->addAction(QCoreApplication::translate("QWidgetTextControl", "&Redo") + shortcut(QKeySequence::Redo), this, [this] { redo(); })
+    menu->addAction(QCoreApplication::translate("QWidgetTextControl", "&Redo") +
+                        shortcut(QKeySequence::Redo),
+                    this, [this] { redo(); })
         ->setEnabled(doc_->isRedoAvailable());
     menu->addSeparator();
-    menu->addAction(QCoreApplication::translate("QWidgetTextControl", "Cu&t") + shortcut(QKeySequence::Cut), this, [this] { cut(); })
+    menu->addAction(
+            QCoreApplication::translate("QWidgetTextControl", "Cu&t") + shortcut(QKeySequence::Cut),
+            this, [this] { cut(); })
         ->setEnabled(cursor_.hasSelection());
   }
-  menu->addAction(QCoreApplication::translate("QWidgetTextControl", "&Copy") + shortcut(QKeySequence::Copy), this, [this] { copy(); })
+  menu->addAction(
+          QCoreApplication::translate("QWidgetTextControl", "&Copy") + shortcut(QKeySequence::Copy),
+          this, [this] { copy(); })
       ->setEnabled(cursor_.hasSelection());
   if (Editable()) {
-    menu->addAction(QCoreApplication::translate("QWidgetTextControl", "&Paste") + shortcut(QKeySequence::Paste), this, [this] { paste(); })
+    menu->addAction(QCoreApplication::translate("QWidgetTextControl", "&Paste") +
+                        shortcut(QKeySequence::Paste),
+                    this, [this] { paste(); })
         ->setEnabled(canPaste());
-    menu->addAction(QCoreApplication::translate("QWidgetTextControl", "Delete"), this, [this] {
-          cursor_.removeSelectedText();
-          CursorChanged();
-        })->setEnabled(cursor_.hasSelection());
+    menu->addAction(QCoreApplication::translate("QWidgetTextControl", "Delete"), this,
+                    [this] {
+                      cursor_.removeSelectedText();
+                      CursorChanged();
+                    })
+        ->setEnabled(cursor_.hasSelection());
   }
   menu->addSeparator();
-  menu->addAction(QCoreApplication::translate("QWidgetTextControl", "Select All") + shortcut(QKeySequence::SelectAll), this,
-                  [this] { selectAll(); })
+  menu->addAction(QCoreApplication::translate("QWidgetTextControl", "Select All") +
+                      shortcut(QKeySequence::SelectAll),
+                  this, [this] { selectAll(); })
       ->setEnabled(!doc_->isEmpty());
   menu->popup(event->globalPos());
 }

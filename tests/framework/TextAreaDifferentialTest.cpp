@@ -675,37 +675,48 @@ TEST_F(TextAreaDifferential, TypingRunsUndoInTheSameStepsAsThePlainArea) {
   };
   const Sequence sequences[] = {
       {"one run", [&](T& t) { typeAt(t, 3000, "abc"); }},
-      {"two runs apart", [&](T& t) { typeAt(t, 3000, "ab"); typeAt(t, 100, "cd"); }},
-      {"a run, back to where it ended", [&](T& t) {
+      {"two runs apart",
+       [&](T& t) {
+         typeAt(t, 3000, "ab");
+         typeAt(t, 100, "cd");
+       }},
+      {"a run, back to where it ended",
+       [&](T& t) {
          typeAt(t, 3000, "ab");
          t.PlaceAt(10);
          typeAt(t, 3002, "cd");
        }},
-      {"typing after a paste", [](T& t) {
+      {"typing after a paste",
+       [](T& t) {
          t.PlaceAt(2000);
          t.PasteBoth(QStringLiteral("xy"));
          t.TypeBoth(QStringLiteral("zw"));
        }},
-      {"typing after an input method", [](T& t) {
+      {"typing after an input method",
+       [](T& t) {
          t.PlaceAt(2000);
          t.Both([](auto& w) { T::Commit(w, QStringLiteral("mn")); });
          t.TypeBoth(QStringLiteral("op"));
        }},
-      {"Backspace between runs", [&](T& t) {
+      {"Backspace between runs",
+       [&](T& t) {
          typeAt(t, 3000, "ab");
          t.KeyBoth(Qt::Key_Backspace);
          t.TypeBoth(QStringLiteral("cd"));
        }},
-      {"Return between runs", [&](T& t) {
+      {"Return between runs",
+       [&](T& t) {
          typeAt(t, 3000, "ab");
          t.KeyBoth(Qt::Key_Return);
          t.TypeBoth(QStringLiteral("cd"));
        }},
-      {"over a selection, then on", [](T& t) {
+      {"over a selection, then on",
+       [](T& t) {
          t.PlaceAt(3010, 3000);
          t.TypeBoth(QStringLiteral("abc"));
        }},
-      {"after an undo", [&](T& t) {
+      {"after an undo",
+       [&](T& t) {
          typeAt(t, 3000, "ab");
          t.KeyBoth(KeyOf(K::Undo));
          t.TypeBoth(QStringLiteral("cd"));

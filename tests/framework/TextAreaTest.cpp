@@ -4,16 +4,16 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <QMimeData>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
 #include <QTextDocument>
-#include <QMimeData>
-#include <QPlainTextEdit>
-#include <random>
 #include <QVBoxLayout>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -163,7 +163,6 @@ class PastedTextArea : public ShownTextArea {
     QApplication::clipboard()->setText(Framework::ToQString(text));
     area->paste();
   }
-
 };
 
 TEST_F(PastedTextArea, UndoAfterPasteRestoresTheArea) {
@@ -223,7 +222,6 @@ TEST_F(PastedTextArea, PasteIntoAnEmptyAreaOrOverEverythingKeepsTheTextExactly) 
   EXPECT_EQ(area->Text(), "a1\n2\n3b");
 }
 
-
 TEST_F(ShownTextArea, LongLineIsShownAsDisplayLinesThatEachFitTheWidth) {
   const std::string value = Base64Line(200'000);
   area->SetText(value);
@@ -246,10 +244,10 @@ TEST_F(ShownTextArea, DisplayLinesFollowBlanksAndNeverSplitACharacter) {
   };
   const Case cases[] = {
       {"prose", "lorem ipsum dolor sit amet consectetur "},
-      {"combining marks", "e\xCC\x81"},                        // e + U+0301
+      {"combining marks", "e\xCC\x81"},                              // e + U+0301
       {"emoji with skin tone", "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD"},  // U+1F44D U+1F3FD
       {"flags", "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA"},                 // two regional indicators
-      {"right to left", "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D "},       // Hebrew, with a blank
+      {"right to left", "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D "},        // Hebrew, with a blank
   };
   const QFontMetricsF metrics(area->font());
   for (const Case& c : cases) {
@@ -355,7 +353,7 @@ TEST_F(ShownTextArea, ClicksAndArrowKeysFollowTheDisplayLines) {
   EXPECT_EQ(area->textCursor().position(), starts[3]);
   QTest::keyClick(area, Qt::Key_End);
   EXPECT_EQ(area->textCursor().position(), starts[4]);  // the end of a cut line is the next start
-  QTest::keyClick(area, Qt::Key_Up);  // from the start of the fifth display line
+  QTest::keyClick(area, Qt::Key_Up);                    // from the start of the fifth display line
   QTest::keyClick(area, Qt::Key_Home);
   EXPECT_EQ(area->textCursor().position(), starts[3]);
 }
@@ -480,8 +478,8 @@ TEST_F(ShownTextArea, AssistiveTechnologySeesWhatThePlainAreaShows) {
   const std::string value = "first line\n" + Base64Line(3000) + "\nl\xC3\xA4st \xE2\x80\xA8 line";
   area->SetText(value);
   plain.setPlainText(QString::fromStdString(value));
-  for (QAbstractScrollArea* each : {static_cast<QAbstractScrollArea*>(area),
-                                    static_cast<QAbstractScrollArea*>(&plain)}) {
+  for (QAbstractScrollArea* each :
+       {static_cast<QAbstractScrollArea*>(area), static_cast<QAbstractScrollArea*>(&plain)}) {
     QTextCursor cursor = each == area ? area->textCursor() : plain.textCursor();
     cursor.setPosition(2000);
     cursor.setPosition(2050, QTextCursor::KeepAnchor);
