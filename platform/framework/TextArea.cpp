@@ -271,6 +271,7 @@ class TextArea::Display {
 
   qreal Width() const { return width_; }
   int LineHeight() const { return lineHeight_; }
+  // The toolkit's plain text area puts tab stops 80 pixels apart.
   qreal TabWidth() const { return 80; }
 
   void Rebuild() {
