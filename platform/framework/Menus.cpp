@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
-#include <QTextDocument>
 #include <optional>
 
 #include "platform/framework/Lifecycle.h"

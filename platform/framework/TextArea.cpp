@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -183,20 +184,24 @@ class CharacterWidths {
 // Whether the document is telling of a change; it allows no edit block then.
 bool tellingOfChange = false;
 
-// The text of a block between two of its positions. Outside the document's report of
-// a change, the cursor moves inside an edit block, where it does not analyse the whole
-// line for its place on screen (which the area does not use); the block holds no
-// change, so it adds no undo step.
+// Places a cursor. Outside the document's report of a change, the cursor moves
+// inside an edit block, where it does not analyse the whole line for its place on
+// screen (which the area does not use); the block holds no change, so it adds no undo
+// step.
+void PlaceQuietly(QTextCursor& cursor, int anchor, int position) {
+  if (!tellingOfChange) cursor.beginEditBlock();
+  cursor.setPosition(anchor);
+  cursor.setPosition(position, QTextCursor::KeepAnchor);
+  if (!tellingOfChange) cursor.endEditBlock();
+}
+
+// The text of a block between two of its positions.
 QString BlockText(const QTextBlock& block, int from, int to) {
   if (to <= from) return {};
   if (block.length() <= kCutWindow) return block.text().mid(from, to - from);
   QTextCursor cursor(const_cast<QTextDocument*>(block.document()));
-  if (!tellingOfChange) cursor.beginEditBlock();
-  cursor.setPosition(block.position() + from);
-  cursor.setPosition(block.position() + to, QTextCursor::KeepAnchor);
-  QString text = cursor.selectedText();
-  if (!tellingOfChange) cursor.endEditBlock();
-  return text;
+  PlaceQuietly(cursor, block.position() + from, block.position() + to);
+  return cursor.selectedText();
 }
 
 // What the document holds between two positions, as the user's text: LF between
@@ -554,18 +559,13 @@ class TextAreaAccessible : public QAccessibleWidget,
   void setCursorPosition(int position) override { setSelection(0, position, position); }
 
   QString text(int start, int end) const override {
-    QString text;
-    ForEachPiece(Area()->doc_, Clamped(start), Clamped(end), Area()->packed_,
-                 [&text](QStringView piece) { text.append(piece); });
-    return text;
+    return Area()->TextBetween(Clamped(start), Clamped(end));
   }
   int characterCount() const override { return Area()->doc_->characterCount() - 1; }
 
   QRect characterRect(int offset) const override {
     QTextCursor at(Area()->doc_);
-    at.beginEditBlock();  // placed without the whole line analysed
-    at.setPosition(Clamped(offset));
-    at.endEditBlock();
+    PlaceQuietly(at, Clamped(offset), Clamped(offset));
     QRect rect = Area()->cursorRect(at);
     rect.setWidth(std::max(1, QFontMetrics(Area()->font()).averageCharWidth()));
     return QRect(Area()->viewport()->mapToGlobal(rect.topLeft()), rect.size());
@@ -651,14 +651,17 @@ void TextArea::OnContentsChange(int position, int removed, int added) {
       QAccessible::updateAccessibility(&gone);
     }
     if (added != 0) {
-      QString text;
-      if (added <= kToldText)
-        ForEachPiece(doc_, position, position + added, packed_,
-                     [&text](QStringView piece) { text.append(piece); });
+      const QString text = added <= kToldText ? TextBetween(position, position + added) : QString();
       QAccessibleTextInsertEvent inserted(this, position, text);
       QAccessible::updateAccessibility(&inserted);
     }
   }
+}
+
+QString TextArea::TextBetween(int from, int to) const {
+  QString text;
+  ForEachPiece(doc_, from, to, packed_, [&text](QStringView piece) { text.append(piece); });
+  return text;
 }
 
 bool TextArea::HoldsValue() const {
@@ -712,6 +715,8 @@ void TextArea::ShowValue() {
   {
     QTextCursor cursor(doc_);
     cursor.beginEditBlock();
+    // A byte order mark at the start is a character of the text, not a marker.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
     qsizetype inBlock = 0;
     // Converted a piece at a time: the value is never held whole a second time.
     const std::string_view value = value_;
@@ -722,8 +727,8 @@ void TextArea::ShowValue() {
           ++end;  // a character is never split
       }
       const std::string_view bytes = value.substr(at, end - at);
-      QString piece =
-          utf8 ? ToQString(bytes) : QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
+      QString piece = utf8 ? decoder.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())))
+                           : QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
       keptValue_ = keptValue_ || !DocumentKeepsExactly(piece);
       // A CR LF split between pieces stays one line break.
       if (piece.endsWith(u'\r') && end < value.size() && value[end] == '\n') {
@@ -793,10 +798,7 @@ void TextArea::Unpack() {
   doc_->setModified(false);
   showingValue_ = false;
   cursor_ = QTextCursor(doc_);
-  cursor_.beginEditBlock();  // placed without the whole line analysed
-  cursor_.setPosition(anchor);
-  cursor_.setPosition(position, QTextCursor::KeepAnchor);
-  cursor_.endEditBlock();
+  PlaceQuietly(cursor_, anchor, position);
   display_->Rebuild();
   UpdateScrollBar();
   verticalScrollBar()->setValue(top);
@@ -1023,9 +1025,7 @@ QMimeData* TextArea::createMimeDataFromSelection() const {
       IsValidUtf8(value_)) {
     copied->setText(ToQString(value_));
   } else {
-    QString text;
-    ForEachPiece(doc_, from, to, packed_, [&text](QStringView piece) { text.append(piece); });
-    copied->setText(text);
+    copied->setText(TextBetween(from, to));
   }
   return copied;
 }
@@ -1388,13 +1388,7 @@ void TextArea::MoveByDisplayLines(int lines, QTextCursor::MoveMode mode) {
   } else if (target >= display_->LineCount()) {
     cursor_.movePosition(QTextCursor::End, mode);
   } else {
-    const Display::Line line = display_->LineAt(target);
-    const std::unique_ptr<QTextLayout> layout = display_->LayoutOf(line);
-    int relative = layout->lineAt(0).xToCursor(goal - kMargin);
-    relative = std::clamp(relative, 0, line.end - line.start);
-    if (relative == line.end - line.start && !display_->IsLastOfBlock(line) && relative > 0)
-      --relative;  // the end of a cut line is the next one's start
-    cursor_.setPosition(line.block.position() + line.start + relative, mode);
+    cursor_.setPosition(PositionAt(target, goal), mode);
   }
   goalX_ = goal;
 }
@@ -1412,9 +1406,15 @@ int TextArea::HitTest(const QPoint& point) const {
   const int index = verticalScrollBar()->value() + (point.y() - kMargin) / display_->LineHeight();
   if (point.y() < kMargin && verticalScrollBar()->value() == 0) return 0;
   if (index >= display_->LineCount()) return doc_->characterCount() - 1;
-  const Display::Line line = display_->LineAt(std::max(index, 0));
+  return PositionAt(std::max(index, 0), point.x());
+}
+
+// The place nearest to x on a display line; the end of a cut line is the next one's
+// start, so a line that is cut ends a character before it.
+int TextArea::PositionAt(int lineIndex, qreal x) const {
+  const Display::Line line = display_->LineAt(lineIndex);
   const std::unique_ptr<QTextLayout> layout = display_->LayoutOf(line);
-  int relative = layout->lineAt(0).xToCursor(point.x() - kMargin);
+  int relative = layout->lineAt(0).xToCursor(x - kMargin);
   relative = std::clamp(relative, 0, line.end - line.start);
   if (relative == line.end - line.start && !display_->IsLastOfBlock(line) && relative > 0)
     --relative;
@@ -1720,46 +1720,30 @@ void TextArea::StartDrag() {
 void TextArea::contextMenuEvent(QContextMenuEvent* event) {
   auto* menu = new QMenu(this);
   menu->setAttribute(Qt::WA_DeleteOnClose);
-  const auto shortcut = [](QKeySequence::StandardKey key) {
+  // The toolkit's own wording, in the user's language where it has it.
+  const auto add = [&](const char* text, QKeySequence::StandardKey key, bool enabled, auto action) {
     const QKeySequence sequence(key);
-    return sequence.isEmpty() ? QString() : u'\t' + sequence.toString(QKeySequence::NativeText);
+    QString label = QCoreApplication::translate("QWidgetTextControl", text);
+    if (!sequence.isEmpty()) label += u'\t' + sequence.toString(QKeySequence::NativeText);
+    menu->addAction(label, this, action)->setEnabled(enabled);
   };
+  const bool selection = cursor_.hasSelection();
   if (Editable()) {
-    menu->addAction(QCoreApplication::translate("QWidgetTextControl", "&Undo") +
-                        shortcut(QKeySequence::Undo),
-                    this, [this] { undo(); })
-        ->setEnabled(doc_->isUndoAvailable());
-    menu->addAction(QCoreApplication::translate("QWidgetTextControl", "&Redo") +
-                        shortcut(QKeySequence::Redo),
-                    this, [this] { redo(); })
-        ->setEnabled(doc_->isRedoAvailable());
+    add("&Undo", QKeySequence::Undo, doc_->isUndoAvailable(), [this] { undo(); });
+    add("&Redo", QKeySequence::Redo, doc_->isRedoAvailable(), [this] { redo(); });
     menu->addSeparator();
-    menu->addAction(
-            QCoreApplication::translate("QWidgetTextControl", "Cu&t") + shortcut(QKeySequence::Cut),
-            this, [this] { cut(); })
-        ->setEnabled(cursor_.hasSelection());
+    add("Cu&t", QKeySequence::Cut, selection, [this] { cut(); });
   }
-  menu->addAction(
-          QCoreApplication::translate("QWidgetTextControl", "&Copy") + shortcut(QKeySequence::Copy),
-          this, [this] { copy(); })
-      ->setEnabled(cursor_.hasSelection());
+  add("&Copy", QKeySequence::Copy, selection, [this] { copy(); });
   if (Editable()) {
-    menu->addAction(QCoreApplication::translate("QWidgetTextControl", "&Paste") +
-                        shortcut(QKeySequence::Paste),
-                    this, [this] { paste(); })
-        ->setEnabled(canPaste());
-    menu->addAction(QCoreApplication::translate("QWidgetTextControl", "Delete"), this,
-                    [this] {
-                      cursor_.removeSelectedText();
-                      CursorChanged();
-                    })
-        ->setEnabled(cursor_.hasSelection());
+    add("&Paste", QKeySequence::Paste, canPaste(), [this] { paste(); });
+    add("Delete", QKeySequence::UnknownKey, selection, [this] {
+      cursor_.removeSelectedText();
+      CursorChanged();
+    });
   }
   menu->addSeparator();
-  menu->addAction(QCoreApplication::translate("QWidgetTextControl", "Select All") +
-                      shortcut(QKeySequence::SelectAll),
-                  this, [this] { selectAll(); })
-      ->setEnabled(!doc_->isEmpty());
+  add("Select All", QKeySequence::SelectAll, !doc_->isEmpty(), [this] { selectAll(); });
   menu->popup(event->globalPos());
 }
 
@@ -1871,12 +1855,8 @@ QVariant TextArea::inputMethodQuery(Qt::InputMethodQuery query) const {
       return std::clamp(cursor_.anchor() - block.position(), 0, block.length() - 1) - from;
     case Qt::ImSurroundingText:
       return BlockText(block, from, std::min(block.length() - 1, inBlock + kAround));
-    case Qt::ImCurrentSelection: {
-      QString text;
-      ForEachPiece(doc_, cursor_.selectionStart(), cursor_.selectionEnd(), packed_,
-                   [&text](QStringView piece) { text.append(piece); });
-      return text;
-    }
+    case Qt::ImCurrentSelection:
+      return TextBetween(cursor_.selectionStart(), cursor_.selectionEnd());
     case Qt::ImMaximumTextLength:
       return QVariant();
     case Qt::ImHints:

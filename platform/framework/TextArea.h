@@ -158,6 +158,9 @@ class TextArea : public QAbstractScrollArea {
   void Type(const QString& text);
   void SetClipboardSelection();
   int HitTest(const QPoint& viewportPoint) const;
+  int PositionAt(int lineIndex, qreal x) const;
+  // The user's text between two positions of the document, LF between lines.
+  QString TextBetween(int from, int to) const;
   void StartDrag();
   void ExtendSelection(int position);
   void ExtendWordwiseSelection(int position);
