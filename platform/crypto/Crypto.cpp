@@ -324,13 +324,25 @@ std::shared_mutex& RandomOverrideMutex() {
   return mutex;
 }
 
+// Stands in for OpenSSL's own passphrase callback, which asks on the terminal the
+// program was started from and waits there, freezing the window: no passphrase is
+// given, and the reader notes that one was wanted.
+int RefusePassphrase(char*, int, int, void* wanted) {
+  *static_cast<bool*>(wanted) = true;
+  return -1;
+}
+
 PkeyPtr ReadKey(std::string_view pem, bool isPrivate, const char* role) {
   BioPtr bio(BIO_new_mem_buf(pem.data(), CheckedInt(pem.size(), "The key text")));
   if (!bio) Fail("Out of memory for the key text.");
-  EVP_PKEY* key = isPrivate ? PEM_read_bio_PrivateKey_ex(bio.get(), nullptr, nullptr, nullptr,
-                                                         Lib().Context(), nullptr)
-                            : PEM_read_bio_PUBKEY_ex(bio.get(), nullptr, nullptr, nullptr,
-                                                     Lib().Context(), nullptr);
+  bool passphraseWanted = false;
+  EVP_PKEY* key =
+      isPrivate ? PEM_read_bio_PrivateKey_ex(bio.get(), nullptr, RefusePassphrase,
+                                             &passphraseWanted, Lib().Context(), nullptr)
+                : PEM_read_bio_PUBKEY_ex(bio.get(), nullptr, RefusePassphrase, &passphraseWanted,
+                                         Lib().Context(), nullptr);
+  if (key == nullptr && isPrivate && passphraseWanted)
+    Fail(std::string("The ") + role + " key is protected by a passphrase and cannot be used.");
   if (key == nullptr) {
     Fail(std::string("The ") + role + " key is not a valid PEM " + role + " key (\"-----BEGIN " +
          (isPrivate ? "PRIVATE" : "PUBLIC") + " KEY-----\").");
