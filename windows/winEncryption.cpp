@@ -19,6 +19,8 @@ namespace {
 
 constexpr const char* kNoPrivateKeyMessage =
     "Error: There is no private key. There must be a private key at least to decode.";
+constexpr const char* kNoPublicKeyMessage =
+    "Error: There is no public key. There must be a public key to encode.";
 
 // A press clears its output area first. When it ends without a result (an error on
 // its way to the report, or a refusal), the area gets back what it held, undo
@@ -120,17 +122,27 @@ void winEncryption::btnEncrypt_Pressed() {
   const Framework::BusyCursor busy;
   Framework::TextArea* output = txaEncrypted();
   KeptText kept(output);
-  // Every press makes sure of a key pair, whatever the method.
-  if (pubKeyApp.empty()) MakeKeyPair();
+  // Every press makes sure of a key pair, whatever the method, but only where there
+  // is none: a key the user entered in the key window, public or private, is never
+  // replaced behind their back.
+  if (HasNoKeyPair()) MakeKeyPair();
   const EncryptionMethod* method = MethodAt(popEncryption()->SelectedRowIndex());
   if (method == nullptr) {
     kept.Drop();
+    return;
+  }
+  if (method->encrypt.Takes(MethodKey::PublicKey) && pubKeyApp.empty()) {
+    Framework::ShowMessageBox(kNoPublicKeyMessage, Framework::MessageIcon::Error);
     return;
   }
   if (auto text = RunStep(method->encrypt, txaDecrypted()->Text(),
                           [this](MethodKey key) { return KeyText(key); }))
     output->SetText(std::move(*text));
   kept.Drop();
+}
+
+bool winEncryption::HasNoKeyPair() const {
+  return pubKeyApp.empty() && privKeyApp.empty();
 }
 
 void winEncryption::MakeKeyPair() {

@@ -19,6 +19,8 @@ class winEncryption : public Framework::Window {
   // The application key pair: the public- and private-key texts, empty until made.
   std::string pubKeyApp;
   std::string privKeyApp;
+  // Whether both key texts are empty: only then is a new pair made.
+  bool HasNoKeyPair() const;
   // Makes a new application key pair and sets pubKeyApp, then privKeyApp. An error of the
   // generation leaves both texts as they were.
   void MakeKeyPair();

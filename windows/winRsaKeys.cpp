@@ -35,7 +35,7 @@ void winRsaKeys::CreateControls0() {
 
 // Each step reaches the main window afresh: the window holds no reference to it.
 void winRsaKeys::Event_Opening() {
-  if (winEncryption()->privKeyApp.empty()) winEncryption()->MakeKeyPair();
+  if (winEncryption()->HasNoKeyPair()) winEncryption()->MakeKeyPair();
   txaPublic()->SetText(winEncryption()->pubKeyApp);
   txaPrivate()->SetText(winEncryption()->privKeyApp);
 }

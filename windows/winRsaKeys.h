@@ -6,7 +6,7 @@
 #include "platform/framework/Window.h"
 
 // The key window: shows the main window's application key pair, making one when
-// there is no private key, and lets the user edit both texts, which go back to the
+// both texts are empty, and lets the user edit both texts, which go back to the
 // main window unchecked when the window closes. The areas are the only copy it
 // keeps.
 class winRsaKeys : public Framework::Window {

@@ -32,6 +32,8 @@ using MethodExpectations::TestKeyPair;
 
 constexpr const char* kNoPrivateKeyMessage =
     "Error: There is no private key. There must be a private key at least to decode.";
+constexpr const char* kNoPublicKeyMessage =
+    "Error: There is no public key. There must be a public key to encode.";
 
 std::string MultiKilobyteText() {
   std::string text;
@@ -266,23 +268,40 @@ TEST_F(EncryptDecrypt, KeyWindowAfterTheFirstEncryptShowsThatPairAndMakesNone) {
   EXPECT_EQ(window->privKeyApp, privateKey);
 }
 
-TEST_F(EncryptDecrypt, EmptiedPublicKeyMakesTheNextEncryptReplaceBothWhateverTheMethod) {
-  Encrypt("text");
-  const std::string oldPrivateKey = window->privKeyApp;
+// The user's own private key pasted, the public area emptied: no press replaces the
+// pasted key, and "RSA-2048" Encrypt says that there is no public key, as Decrypt
+// says that there is no private one.
+TEST_F(EncryptDecrypt, APastedPrivateKeyWithoutItsPublicKeyIsKeptAndRsaEncryptSaysSo) {
+  const std::string ownPrivateKey = TestKeyPair().at(SE::kPrivateKeyEntry);
   class winRsaKeys* keys = winRsaKeys();
   keys->txaPublic()->SetText("");
+  keys->txaPrivate()->SetText(ownPrivateKey);
   keys->close();
   GuiTesting::ProcessDeferredDeletes();
   ASSERT_EQ(window->pubKeyApp, "");
-  ASSERT_EQ(window->privKeyApp, oldPrivateKey);
+  ASSERT_EQ(window->privKeyApp, ownPrivateKey);
 
-  Select("SHA-256");  // a digest, which uses no key
-  Encrypt("text");
-  EXPECT_NE(window->pubKeyApp, "");
-  EXPECT_NE(window->privKeyApp, oldPrivateKey);
-  EXPECT_EQ(
-      SE::RSADecryptString(SE::RSAEncryptString("pair", window->pubKeyApp), window->privKeyApp),
-      "pair");
+  for (const TableMethod& method : TableMethods()) {
+    const std::string_view row = method.expected.row;
+    SCOPED_TRACE(row);
+    Select(method.index);
+    const std::string encrypted = Encrypt("text");
+    EXPECT_EQ(window->pubKeyApp, "");
+    EXPECT_EQ(window->privKeyApp, ownPrivateKey);
+    if (row == "RSA-2048") {
+      EXPECT_EQ(encrypted, kRightBefore);
+      ASSERT_EQ(messageBoxes.shown.size(), 1u);
+      EXPECT_EQ(messageBoxes.shown[0].text, kNoPublicKeyMessage);
+      EXPECT_EQ(messageBoxes.shown[0].icon, Framework::MessageIcon::Error);
+    }
+  }
+  EXPECT_EQ(messageBoxes.shown.size(), 1u);
+  EXPECT_TRUE(errors.errors.empty());
+
+  // The kept key still decrypts what was sent to it.
+  Select("RSA-2048");
+  EXPECT_EQ(Decrypt(SE::RSAEncryptString("to me", TestKeyPair().at(SE::kPublicKeyEntry))),
+            "to me");
 }
 
 TEST_F(EncryptDecrypt, DecryptWithoutPrivateKeyShowsTheMessageAndNothingElse) {

@@ -100,7 +100,9 @@ TEST_F(KeyWindow, FirstOpeningMakesAPairThatTheNextEncryptUses) {
   EXPECT_TRUE(errors.errors.empty());
 }
 
-TEST_F(KeyWindow, OpeningLooksAtThePrivateKeyAlone) {
+// A new pair is made only where there is none: a key the user put there, public or
+// private, is never replaced by "Encrypt" or by opening the key window.
+TEST_F(KeyWindow, EncryptAndOpeningMakeAPairOnlyWhereBothKeysAreEmpty) {
   const struct {
     const char* name;
     const char* publicKey;
@@ -109,26 +111,38 @@ TEST_F(KeyWindow, OpeningLooksAtThePrivateKeyAlone) {
   } cases[] = {
       {"both set", "public text", "private text", false},
       {"public key empty", "", "private text", false},
-      {"private key empty", "public text", "", true},
+      {"private key empty", "public text", "", false},
       {"both empty", "", "", true},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    main = ProgramTesting::FreshMainWindow();
-    main->pubKeyApp = c.publicKey;
-    main->privKeyApp = c.privateKey;
-    class winRsaKeys* keys = winRsaKeys();
-    if (c.makesPair) {
-      EXPECT_NE(main->pubKeyApp, c.publicKey);
-      EXPECT_TRUE(IsKeyPair(main->pubKeyApp, main->privKeyApp));
-    } else {
-      EXPECT_EQ(main->pubKeyApp, c.publicKey);
-      EXPECT_EQ(main->privKeyApp, c.privateKey);
+  const struct {
+    const char* name;
+    void (*run)(class winEncryption* window);
+  } actions[] = {
+      {"Encrypt with Base64",
+       [](class winEncryption* window) { window->btnEncrypt()->click(); }},
+      {"opening the key window", [](class winEncryption*) { winRsaKeys(); }},
+  };
+  for (const auto& action : actions) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(action.name) + ", " + c.name);
+      main = ProgramTesting::FreshMainWindow();
+      main->pubKeyApp = c.publicKey;
+      main->privKeyApp = c.privateKey;
+      action.run(main);
+      if (c.makesPair) {
+        EXPECT_TRUE(IsKeyPair(main->pubKeyApp, main->privKeyApp));
+      } else {
+        EXPECT_EQ(main->pubKeyApp, c.publicKey);
+        EXPECT_EQ(main->privKeyApp, c.privateKey);
+      }
+      if (WindowTesting::CountOf<class winRsaKeys>() == 1) {
+        EXPECT_EQ(winRsaKeys()->txaPublic()->Text(), main->pubKeyApp);
+        EXPECT_EQ(winRsaKeys()->txaPrivate()->Text(), main->privKeyApp);
+      }
     }
-    EXPECT_EQ(keys->txaPublic()->Text(), main->pubKeyApp);
-    EXPECT_EQ(keys->txaPrivate()->Text(), main->privKeyApp);
   }
   EXPECT_TRUE(errors.errors.empty());
+  EXPECT_TRUE(messageBoxes.shown.empty());
 }
 
 TEST_F(KeyWindow, ClosingWritesBothTextsBackExactlyKeysOrNot) {
@@ -173,30 +187,47 @@ TEST_F(KeyWindow, ShownAgainWhileOpenKeepsTheEditsAndRunsNoSecondOpening) {
   EXPECT_EQ(WindowTesting::CountOf<class winRsaKeys>(), 1);
 }
 
-TEST_F(KeyWindow, ReopenedAfterThePrivateKeyWasEmptiedMakesANewPair) {
+// A recipient's public key pasted, the private area emptied: every "RSA-2048"
+// Encrypt goes to the recipient, also after the key window was opened again.
+TEST_F(KeyWindow, ARecipientsPublicKeyStaysWhenTheWindowOpensAgain) {
+  const std::string recipientPublicKey = MethodExpectations::TestKeyPair().at(SE::kPublicKeyEntry);
+  const std::string recipientPrivateKey =
+      MethodExpectations::TestKeyPair().at(SE::kPrivateKeyEntry);
+  main->popEncryption()->SetSelectedRowIndex(MethodExpectations::RowIndex("RSA-2048"));
+  main->txaDecrypted()->SetText("for the recipient");
   class winRsaKeys* keys = winRsaKeys();
-  const std::string firstPublicKey = main->pubKeyApp;
+  keys->txaPublic()->SetText(recipientPublicKey);
   keys->txaPrivate()->SetText("");
   CloseKeyWindow();
-  ASSERT_EQ(main->privKeyApp, "");
+
+  main->btnEncrypt()->click();
+  EXPECT_EQ(SE::RSADecryptString(main->txaEncrypted()->Text(), recipientPrivateKey),
+            "for the recipient");
 
   keys = winRsaKeys();
   EXPECT_EQ(OpeningsRun(), 2);
-  EXPECT_NE(main->pubKeyApp, firstPublicKey);
-  EXPECT_TRUE(IsKeyPair(main->pubKeyApp, main->privKeyApp));
-  EXPECT_EQ(keys->txaPublic()->Text(), main->pubKeyApp);
-  EXPECT_EQ(keys->txaPrivate()->Text(), main->privKeyApp);
+  EXPECT_EQ(main->pubKeyApp, recipientPublicKey);
+  EXPECT_EQ(main->privKeyApp, "");
+  EXPECT_EQ(keys->txaPublic()->Text(), recipientPublicKey);
+  EXPECT_EQ(keys->txaPrivate()->Text(), "");
+  CloseKeyWindow();
+
+  main->btnEncrypt()->click();
+  EXPECT_EQ(SE::RSADecryptString(main->txaEncrypted()->Text(), recipientPrivateKey),
+            "for the recipient");
+  EXPECT_EQ(main->pubKeyApp, recipientPublicKey);
+  EXPECT_TRUE(errors.errors.empty());
+  EXPECT_TRUE(messageBoxes.shown.empty());
 }
 
-TEST_F(KeyWindow, APairThatEncryptMadeWhileOpenIsOverwrittenAtClosing) {
-  main->privKeyApp = "private text";
-  winRsaKeys();  // makes nothing: the private key is there, the public one is not
-  ASSERT_EQ(main->pubKeyApp, "");
-  main->btnEncrypt()->click();
-  ASSERT_NE(main->pubKeyApp, "");
+TEST_F(KeyWindow, ClosingOverwritesWhatTheMainWindowHoldsByThen) {
+  class winRsaKeys* keys = winRsaKeys();
+  const std::string shownPublicKey = keys->txaPublic()->Text();
+  main->pubKeyApp = "changed meanwhile";
+  main->privKeyApp = "";
   CloseKeyWindow();
-  EXPECT_EQ(main->pubKeyApp, "");
-  EXPECT_EQ(main->privKeyApp, "private text");
+  EXPECT_EQ(main->pubKeyApp, shownPublicKey);
+  EXPECT_TRUE(IsKeyPair(main->pubKeyApp, main->privKeyApp));
 }
 
 TEST_F(KeyWindow, ClosingReachesTheMainWindowThatLivesThen) {
