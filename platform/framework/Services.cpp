@@ -60,7 +60,7 @@ void ShowURL(const std::string& address) {
                    QUrl::StrictMode);
     opened = url.isValid() && !url.isRelative() && QDesktopServices::openUrl(url);
   }
-  if (!opened) throw RuntimeException("The address could not be opened: " + address);
+  if (!opened) throw RuntimeException("The address could not be opened: " + Excerpt(address));
 }
 
 QString ResourceFolder() {

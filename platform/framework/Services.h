@@ -34,7 +34,8 @@ class BusyCursor {
 using AddressOpener = std::function<bool(const std::string& address)>;
 // Returns the opener before; an empty one restores the system's default handler.
 AddressOpener SetAddressOpener(AddressOpener opener);
-// Raises a RuntimeException when the address is malformed or nothing opened it.
+// Raises a RuntimeException when the address is malformed or nothing opened it; its
+// message quotes no more of the address than an excerpt.
 void ShowURL(const std::string& address);
 
 // "resources" beside the executable (the build tree, Windows), or else

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,17 @@ namespace Framework {
 // Whether the bytes are well-formed UTF-8: no overlong forms, no surrogates, nothing
 // above U+10FFFF, no sequence cut short.
 bool IsValidUtf8(std::string_view bytes);
+
+// How many characters of a text that it found a message quotes at most.
+inline constexpr std::size_t kExcerptCharacters = 60;
+
+// A text fit to be quoted in a message: at most maxCharacters characters, then "…"
+// where the text goes on, so that a message stays short whatever it found; every
+// character that cannot be seen (a control or format character such as a byte
+// order mark, a blank other than the space) written as <U+FEFF>, and every byte
+// that is not UTF-8 as <0xE9>, each counted as one character, so that a text that
+// looks right but is not can be told.
+std::string Excerpt(std::string_view bytes, std::size_t maxCharacters = kExcerptCharacters);
 
 // The platform line ending: CR LF on Windows, LF elsewhere.
 #if defined(_WIN32)

@@ -38,6 +38,49 @@ TEST(Text, Utf8ValidityFollowsTheStandardsBoundaries) {
     EXPECT_EQ(Framework::IsValidUtf8(c.bytes), c.valid) << testing::PrintToString(c.bytes);
 }
 
+// What a message quotes of a text it found: a short piece, with every character
+// that cannot be seen written out.
+TEST(Text, AnExcerptIsShortAndShowsWhatCannotBeSeen) {
+  const std::string ellipsis = "\xE2\x80\xA6";
+  const struct {
+    const char* name;
+    std::string text;
+    std::string shown;
+  } cases[] = {
+      {"empty", "", ""},
+      {"plain", "SymmetricKey32", "SymmetricKey32"},
+      {"exactly the bound", std::string(60, 'x'), std::string(60, 'x')},
+      {"one over the bound", std::string(61, 'x'), std::string(60, 'x') + ellipsis},
+      {"a million characters", std::string(1'000'000, 'x'), std::string(60, 'x') + ellipsis},
+      {"the bound counts characters, not bytes", std::string(30, 'x') + [] {
+         std::string euros;
+         for (int i = 0; i < 40; ++i) euros += "\xE2\x82\xAC";
+         return euros;
+       }(),
+       [] {
+         std::string shown(30, 'x');
+         for (int i = 0; i < 30; ++i) shown += "\xE2\x82\xAC";
+         return shown;
+       }() + ellipsis},
+      {"visible characters of any script", "caf\xC3\xA9 \xF0\x9F\x93\x84",
+       "caf\xC3\xA9 \xF0\x9F\x93\x84"},
+      {"byte order mark", "\xEF\xBB\xBFKeys", "<U+FEFF>Keys"},
+      {"zero-width space", "Key\xE2\x80\x8Bs", "Key<U+200B>s"},
+      {"right-to-left override", "\xE2\x80\xAEsyeK", "<U+202E>syeK"},
+      {"no-break space", "Keys\xC2\xA0", "Keys<U+00A0>"},
+      {"control characters", std::string("a\0b\x01\x7F\t\r\n", 8),
+       "a<U+0000>b<U+0001><U+007F><U+0009><U+000D><U+000A>"},
+      {"line separator", "a\xE2\x80\xA8z", "a<U+2028>z"},
+      {"bytes that are not UTF-8", "J\xE9r\xF4me\xC3", "J<0xE9>r<0xF4>me<0xC3>"},
+      {"an escape counts as one character", std::string(59, 'x') + "\x01\x02",
+       std::string(59, 'x') + "<U+0001>" + ellipsis},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Framework::Excerpt(c.text), c.shown);
+  }
+}
+
 TEST(Text, BytesThatAreNotUtf8BecomeOneCharacterEach) {
   const QString shown = Framework::ToQString("\xFF\x41\xC3");
   ASSERT_EQ(shown.size(), 3);

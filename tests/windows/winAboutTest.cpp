@@ -273,13 +273,33 @@ TEST_F(AboutBox, EveryClickOnTheLinkOrThePictureOpensItsAddressWherever) {
   EXPECT_TRUE(errors.errors.empty());
 }
 
-TEST_F(AboutBox, AnAddressThatCannotBeOpenedGoesToTheErrorReport) {
+// The message quotes a short piece of the address, with what cannot be seen written
+// out: a long one would freeze the box that shows it.
+TEST_F(AboutBox, AnAddressThatCannotBeOpenedGoesToTheErrorReportQuotedShort) {
   openerAnswer = false;
-  class winAbout* box = winAbout();
-  QTest::mouseClick(Link(box), Qt::LeftButton);
-  ASSERT_EQ(errors.errors.size(), 1u);
-  EXPECT_NE(errors.errors[0].message.find(Settings::MakerWebSiteAddress()), std::string::npos);
-  EXPECT_EQ(winAbout(), box);
+  const std::string longAddress = "https://www.example.com/" + std::string(170'000, 'a');
+  const struct {
+    const char* name;
+    std::string address;
+    std::string quoted;
+  } cases[] = {
+      {"the built-in address", Settings::MakerWebSiteAddress(), Settings::MakerWebSiteAddress()},
+      {"an address of 170 KB", longAddress, longAddress.substr(0, 60) + "\xE2\x80\xA6"},
+      {"control characters", "https://www.example.com/\x1B[2J\x07",
+       "https://www.example.com/<U+001B>[2J<U+0007>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProgramTesting::SettingsFile settings("[About]\nMakerWebSiteAddress=" + c.address + "\n");
+    errors.errors.clear();
+    class winAbout* box = winAbout();
+    QTest::mouseClick(Link(box), Qt::LeftButton);
+    ASSERT_EQ(errors.errors.size(), 1u);
+    EXPECT_EQ(errors.errors[0].message, "The address could not be opened: " + c.quoted);
+    EXPECT_EQ(opened.back(), c.address);
+    EXPECT_EQ(winAbout(), box);
+    CloseBox(box);
+  }
 }
 
 TEST_F(AboutBox, LicenseAgreementShowsOneLicenceWindowAndOkLeavesItOpen) {
