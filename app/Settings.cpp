@@ -60,10 +60,22 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
-// A name from the file, fit for a message whatever bytes it holds.
-std::string Shown(std::string_view name) {
-  return Framework::ToStdString(
-      QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+// Whether a text that stands where a name belongs is shaped like one: letters,
+// digits, "_", "-" and ".", and characters that cannot be seen, which a message shows
+// written out. Anything else, a blank or a quote above all, may be the start of a
+// value that lost its "=" or gained a stray sign, and a message never shows a value:
+// it may be a key.
+bool ShapedLikeAName(std::string_view text) {
+  if (text.empty() || !Framework::IsValidUtf8(text)) return false;
+  const QString name = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  for (const char32_t c : name.toUcs4()) {
+    const QChar::Category category = QChar::category(c);
+    const bool unseen = (category == QChar::Other_Control && c != U'\t') ||
+                        category == QChar::Other_Format;
+    if (!QChar::isLetterOrNumber(c) && c != U'_' && c != U'-' && c != U'.' && !unseen)
+      return false;
+  }
+  return true;
 }
 
 class Reader {
@@ -85,27 +97,38 @@ class Reader {
   }
 
  private:
+  // A message quotes a name only where it is shaped like one, and then at most an
+  // excerpt; otherwise the line number alone says where the fault is. Nothing that
+  // may be a value is ever quoted.
   void ReadLine(std::string_view line) {
     if (line.empty() || line.front() == ';' || line.front() == '#') return;
     if (line.front() == '[' && line.back() == ']') {
       const std::string_view name = line.substr(1, line.size() - 2);
-      if (name != "Keys" && name != "About")
-        return Fault("there is no section [" + Shown(name) +
-                     "]; the sections are [Keys] and [About], written so");
+      if (name != "Keys" && name != "About") {
+        const std::string which =
+            ShapedLikeAName(name) ? "there is no section [" + Framework::Excerpt(name) + "]"
+                                  : "the line names no section";
+        return Fault(which + "; the sections are [Keys] and [About], written so");
+      }
       section_ = name;
       return;
     }
     const std::size_t equals = line.find('=');
-    // The line is not repeated: it may hold a key.
     if (equals == std::string_view::npos)
       return Fault("the line is neither a section, an entry \"Name=value\" nor a comment");
     const std::string_view name = Trimmed(line.substr(0, equals));
-    if (section_.empty())
-      return Fault("the entry \"" + Shown(name) + "\" stands before any section");
+    const bool shown = ShapedLikeAName(name);
+    if (section_.empty()) {
+      return Fault(shown ? "the entry \"" + Framework::Excerpt(name) + "\" stands before any section"
+                         : "an entry stands before any section");
+    }
     const std::string entry = section_ + "/" + std::string(name);
-    if (std::find(kEntries.begin(), kEntries.end(), entry) == kEntries.end())
-      return Fault("[" + section_ + "] has no entry \"" + Shown(name) +
-                   "\" (names are written with their exact case)");
+    if (std::find(kEntries.begin(), kEntries.end(), entry) == kEntries.end()) {
+      return Fault(shown ? "[" + section_ + "] has no entry \"" + Framework::Excerpt(name) +
+                               "\" (names are written with their exact case)"
+                         : "what stands before the \"=\" is no entry name of [" + section_ +
+                               "] (it is not shown, as it may hold a key)");
+    }
     std::string_view value = Trimmed(line.substr(equals + 1));
     if (value.starts_with('"')) {
       if (value.size() < 2 || !value.ends_with('"'))
@@ -116,6 +139,16 @@ class Reader {
       return Fault("the value of " + entry + " is not valid UTF-8");
     if (!contents_->values.emplace(entry, value).second)
       return Fault(entry + " is set a second time");
+  }
+
+  static std::string Quoted(std::string_view name) {
+    if (!ShapedLikeAName(name))
+      return "entry of the name before its \"=\" (not shown: it is no name and may hold a key)";
+    return "entry \"" + Framework::Excerpt(name) + "\"";
+  }
+  static std::string Bracketed(std::string_view name) {
+    if (!ShapedLikeAName(name)) return "of the name in its brackets (not shown: it is no name)";
+    return "[" + Framework::Excerpt(name) + "]";
   }
 
   void Fault(const std::string& what) {

@@ -202,6 +202,53 @@ std::vector<SettingsCase> SettingsCases() {
        "[Keys]\nSymmetricKey32=" + plain + "\nSymmetricKey32=" + Key32("other") + "\n",
        std::nullopt,
        {"line 3", "Keys/SymmetricKey32", "second time"}},
+      // What stands before the "=" is no name and may hold a key: only the line is named.
+      {"a blank where the \"=\" belongs",
+       Found::File,
+       "[Keys]\nSymmetricKey32 mySECRET=1\n",
+       std::nullopt,
+       {"line 2", "no entry name of [Keys]"}},
+      {"a colon and a quoted value",
+       Found::File,
+       "[Keys]\nSymmetricKey32: \"SECRET=more\"\n",
+       std::nullopt,
+       {"line 2", "no entry name of [Keys]"}},
+      {"a blank where the \"=\" belongs, before any section",
+       Found::File,
+       "SymmetricKey32 SECRET=1\n",
+       std::nullopt,
+       {"line 1", "an entry stands before any section"}},
+      {"blanks inside the brackets",
+       Found::File,
+       "[ Keys ]\nSymmetricKey32=" + plain + "\n",
+       std::nullopt,
+       {"line 1", "names no section"}},
+      // A name is quoted short, with what cannot be seen written out.
+      {"a name of a million characters",
+       Found::File,
+       "[Keys]\n" + std::string(1'000'000, 'N') + "=x\n",
+       std::nullopt,
+       {"line 2", "no entry \"" + std::string(60, 'N') + "\xE2\x80\xA6\""}},
+      {"a section name of a million characters",
+       Found::File,
+       "[" + std::string(1'000'000, 'S') + "]\n",
+       std::nullopt,
+       {"line 1", "no section [" + std::string(60, 'S') + "\xE2\x80\xA6]"}},
+      {"a byte order mark before a name",
+       Found::File,
+       "[Keys]\n\xEF\xBB\xBFSymmetricKey32=" + plain + "\n",
+       std::nullopt,
+       {"line 2", "no entry \"<U+FEFF>SymmetricKey32\""}},
+      {"a zero-width space inside a name",
+       Found::File,
+       "[Keys]\nSymmetric\xE2\x80\x8BKey32=" + plain + "\n",
+       std::nullopt,
+       {"line 2", "no entry \"Symmetric<U+200B>Key32\""}},
+      {"a control character in a section name",
+       Found::File,
+       "[Keys\x7F]\nSymmetricKey32=" + plain + "\n",
+       std::nullopt,
+       {"line 1", "no section [Keys<U+007F>]"}},
   };
 }
 
@@ -305,6 +352,8 @@ TEST_F(SettingsFiles, APressUsesTheKeyAsWrittenOrStopsNamingTheFault) {
         for (const std::string& part : c.named)
           EXPECT_NE(error.message.find(part), std::string::npos) << error.message;
         EXPECT_EQ(error.message.find("SECRET"), std::string::npos) << error.message;
+        // Short, whatever the file holds: a long message freezes the box that shows it.
+        EXPECT_LE(error.message.size(), path.size() + 200) << error.message.substr(0, 300);
       }
       // The other keys stop too; the texts keep their built-in values.
       EXPECT_THROW(Settings::SymmetricKey64(), RuntimeException);
