@@ -326,16 +326,6 @@ Crypto::SecretBytes Key(std::string_view entry, std::string_view builtIn) {
   return secret;
 }
 
-// A text: the file's value, or the built-in one where the file has none or is not
-// understood.
-std::string Text(std::string_view entry, const std::string& builtIn) {
-  Contents contents;
-  ReadFile(contents);
-  if (contents.fault) return builtIn;
-  const auto found = contents.values.find(entry);
-  return found == contents.values.end() ? builtIn : std::string(found->second);
-}
-
 }  // namespace
 
 std::string FilePath() {
@@ -352,23 +342,41 @@ Crypto::SecretBytes SymmetricKey128() {
   return Key("Keys/SymmetricKey128", Repeated(kBuiltInKey32, 4));
 }
 
+AboutTexts ReadAboutTexts() {
+  Contents contents;
+  ReadFile(contents);
+  // The file's value, or the built-in one where the file has none or is not understood.
+  const auto text = [&contents](std::string_view entry, const char* builtIn) {
+    const auto found = contents.fault ? contents.values.end() : contents.values.find(entry);
+    return found == contents.values.end() ? std::string(builtIn) : std::string(found->second);
+  };
+  return {
+      .makerWebSiteAddress = text("About/MakerWebSiteAddress", "https://www.example.com/"),
+      .makerWebDomain = text("About/MakerWebDomain", "www.example.com"),
+      .makerSupportEmail = text("About/MakerSupportEmail", "support@example.com"),
+      .donationPageAddress = text("About/DonationPageAddress", "https://www.example.com/donate"),
+      .authorName = text("About/AuthorName", "Zelmora Software"),
+      .releaseDate = text("About/ReleaseDate", "2025"),
+  };
+}
+
 std::string MakerWebSiteAddress() {
-  return Text("About/MakerWebSiteAddress", "https://www.example.com/");
+  return ReadAboutTexts().makerWebSiteAddress;
 }
 std::string MakerWebDomain() {
-  return Text("About/MakerWebDomain", "www.example.com");
+  return ReadAboutTexts().makerWebDomain;
 }
 std::string MakerSupportEmail() {
-  return Text("About/MakerSupportEmail", "support@example.com");
+  return ReadAboutTexts().makerSupportEmail;
 }
 std::string DonationPageAddress() {
-  return Text("About/DonationPageAddress", "https://www.example.com/donate");
+  return ReadAboutTexts().donationPageAddress;
 }
 std::string AuthorName() {
-  return Text("About/AuthorName", "Zelmora Software");
+  return ReadAboutTexts().authorName;
 }
 std::string ReleaseDate() {
-  return Text("About/ReleaseDate", "2025");
+  return ReadAboutTexts().releaseDate;
 }
 
 }  // namespace Settings

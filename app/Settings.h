@@ -52,6 +52,18 @@ Crypto::SecretBytes SymmetricKey128();
 
 // Texts of the About box and the licence agreement. These fall back to their
 // built-in values when the file cannot be read or is not understood.
+struct AboutTexts {
+  std::string makerWebSiteAddress;
+  std::string makerWebDomain;
+  std::string makerSupportEmail;
+  std::string donationPageAddress;
+  std::string authorName;
+  std::string releaseDate;
+};
+// All six from one reading of the file, for a window that shows several.
+AboutTexts ReadAboutTexts();
+
+// Each reads the file for its one text.
 std::string MakerWebSiteAddress();
 std::string MakerWebDomain();
 std::string MakerSupportEmail();

@@ -5,7 +5,6 @@
 
 #include "app/App.h"
 #include "app/ProgramName.h"
-#include "app/Settings.h"
 #include "platform/framework/Services.h"
 #include "platform/framework/Text.h"
 #include "windows/ControlLook.h"
@@ -18,7 +17,7 @@ const Framework::ColorGroup kBlue = Framework::ColorGroup::Of(QColor(0, 0, 255))
 
 }  // namespace
 
-winAbout::winAbout() : Window("winAbout") {}
+winAbout::winAbout() : Window("winAbout"), texts_(Settings::ReadAboutTexts()) {}
 
 void winAbout::Layout() {
   SetBackgroundColor(ControlLook::White());
@@ -54,7 +53,7 @@ void winAbout::CreateControls0() {
 
   auto* link = AddControl<Framework::Label>("lblLink", {20, 198, 200, 20});
   ControlLook::SetUpLabel(link, {.font = Framework::SystemFont(0, false, true), .color = kBlue},
-                          Settings::MakerWebDomain());
+                          texts_.makerWebDomain);
   link->OnMouseDown(this, &winAbout::lblLink_MouseDown);
 
   auto* donate = AddControl<Framework::ImageViewer>("imgDonate", {24, 239, 190, 105});
@@ -77,12 +76,11 @@ void winAbout::Event_Opening() {
                               std::to_string(version.minorVersion) + "." +
                               std::to_string(version.bugFixVersion));
 
-  const std::string author = Settings::AuthorName();
-  std::string copywrite = "Written by: " + author;
+  std::string copywrite = "Written by: " + texts_.authorName;
   copywrite += Framework::kEndOfLine;
-  copywrite += "Copywrite: " + Settings::ReleaseDate();
+  copywrite += "Copywrite: " + texts_.releaseDate;
   copywrite += Framework::kEndOfLine;
-  copywrite += "Copywrite by: " + author;
+  copywrite += "Copywrite by: " + texts_.authorName;
   lblCopywrite()->SetText(copywrite);
 
   // The picture is stretched to fill the viewer, each direction on its own; the
@@ -105,12 +103,12 @@ void winAbout::Button1_Pressed() {
 }
 
 bool winAbout::lblLink_MouseDown(int, int) {
-  Framework::ShowURL(Settings::MakerWebSiteAddress());
+  Framework::ShowURL(texts_.makerWebSiteAddress);
   return false;
 }
 
 bool winAbout::imgDonate_MouseDown(int, int) {
-  Framework::ShowURL(Settings::DonationPageAddress());
+  Framework::ShowURL(texts_.donationPageAddress);
   return false;
 }
 

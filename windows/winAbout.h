@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Settings.h"
 #include "platform/framework/Controls.h"
 #include "platform/framework/ExtraControls.h"
 #include "platform/framework/InstanceFunction.h"
@@ -31,6 +32,10 @@ class winAbout : public Framework::Window {
 
  private:
   Framework::Label* lblLink() const;
+
+  // The settings as the box read them once, when it was built: its labels and its
+  // two links show and open what one reading of the file says.
+  const Settings::AboutTexts texts_;
 };
 
 // The live About box, built hidden on first use.

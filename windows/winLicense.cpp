@@ -33,11 +33,12 @@ std::string Signed(std::string_view sign, std::string_view words) {
 }
 
 std::string LicenseText() {
+  const Settings::AboutTexts settings = Settings::ReadAboutTexts();
   const std::vector<std::string> lines = {
       Signed(kPage, "License Agreement"),
       "",
       "Software Title: " + ProgramName(),
-      "Author: " + Settings::AuthorName(),
+      "Author: " + settings.authorName,
       "",
       "",
       "",
@@ -57,8 +58,8 @@ std::string LicenseText() {
       "",
       Signed(kSpeechBalloon, "Contact"),
       "For donations, commercial licensing, or inquiries, please visit:",
-      Signed(kGlobe, Settings::MakerWebDomain()),
-      Signed(kEnvelope, Settings::MakerSupportEmail()),
+      Signed(kGlobe, settings.makerWebDomain),
+      Signed(kEnvelope, settings.makerSupportEmail),
   };
   // A line ending after every line but the last.
   std::string text = lines.front();

@@ -13,6 +13,7 @@
 
 #ifdef __linux__
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -24,7 +25,10 @@
 #include "support/GuiTesting.h"
 #include "support/MethodExpectations.h"
 #include "support/ProgramTesting.h"
+#include "platform/framework/Services.h"
+#include "windows/winAbout.h"
 #include "windows/winEncryption.h"
+#include "windows/winLicense.h"
 
 namespace {
 
@@ -404,6 +408,72 @@ __attribute__((no_sanitize("address"))) std::size_t CountInMemory(std::string_vi
     }
   }
   return count;
+}
+
+// Counts the openings of a file, as the system reports them, since the last count.
+// Closings are watched too: the system reports two like events in a row as one.
+class FileOpenings {
+ public:
+  explicit FileOpenings(const QString& path) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    EXPECT_GE(::inotify_add_watch(fd_, QFile::encodeName(path).constData(),
+                                  IN_OPEN | IN_CLOSE_NOWRITE),
+              0);
+  }
+  ~FileOpenings() { ::close(fd_); }
+  FileOpenings(const FileOpenings&) = delete;
+  FileOpenings& operator=(const FileOpenings&) = delete;
+
+  int Count() {
+    int openings = 0;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t got; (got = ::read(fd_, buffer, sizeof buffer)) > 0;) {
+      for (ssize_t at = 0; at < got;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+        if ((event->mask & IN_OPEN) != 0) ++openings;
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      }
+    }
+    return openings;
+  }
+
+ private:
+  int fd_;
+};
+
+// The About box and the licence agreement read the file once each time they are
+// built, for all the texts they show; the About box's links open what it read then.
+TEST(SettingsReads, TheAboutBoxAndTheLicenceReadTheFileOnceWhenBuilt) {
+  const ProgramTesting::SettingsFile settings(
+      "[About]\nAuthorName=Someone\nMakerWebSiteAddress=https://site.example/\n");
+  ProgramTesting::FreshMainWindow();
+  std::vector<std::string> opened;
+  const Framework::AddressOpener previousOpener =
+      Framework::SetAddressOpener([&opened](const std::string& address) {
+        opened.push_back(address);
+        return true;
+      });
+  FileOpenings openings(ProgramTesting::SettingsFilePath());
+  ASSERT_EQ(openings.Count(), 0);
+
+  const struct {
+    const char* name;
+    QWidget* (*build)();
+  } windows[] = {
+      {"About box", []() -> QWidget* { return winAbout(); }},
+      {"licence agreement", []() -> QWidget* { return winLicense(); }},
+  };
+  for (const auto& window : windows) {
+    SCOPED_TRACE(window.name);
+    window.build();
+    EXPECT_EQ(openings.Count(), 1);
+  }
+  winAbout()->lblLink_MouseDown(0, 0);
+  winAbout()->imgDonate_MouseDown(0, 0);
+  EXPECT_EQ(openings.Count(), 0);
+  EXPECT_EQ(opened, (std::vector<std::string>{"https://site.example/",
+                                              Settings::DonationPageAddress()}));
+  Framework::SetAddressOpener(previousOpener);
+  ProgramTesting::FreshMainWindow();
 }
 
 // The key stands only in the program's read-only data and in the file; the test
