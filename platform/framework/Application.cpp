@@ -8,7 +8,12 @@
 
 namespace Framework {
 
+detail::SessionWatchBegun::SessionWatchBegun() {
+  BeginSessionWatch();
+}
+
 Application::Application() : QApplication(ArgumentCount(), Arguments()) {
+  EndSessionWatch();
   setQuitOnLastWindowClosed(false);
 }
 

@@ -22,10 +22,18 @@ struct VersionData {
   std::string packageInfo;
 };
 
+namespace detail {
+// Begins the session watch (Lifecycle.h) before the toolkit's application object is
+// made, as a base made before it.
+struct SessionWatchBegun {
+  SessionWatchBegun();
+};
+}  // namespace detail
+
 // The application object: one per run, created with the runtime's arguments. It
 // carries the version data and the application's menu bar; the runtime destroys it.
 // Quitting is explicit (Quit), never a side effect of the last window closing.
-class Application : public QApplication {
+class Application : private detail::SessionWatchBegun, public QApplication {
  public:
   Application();
   ~Application() override;

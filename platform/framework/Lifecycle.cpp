@@ -1,9 +1,12 @@
 #include "platform/framework/Lifecycle.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QPointer>
 #include <QWidget>
+#include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <vector>
 
 #include "platform/framework/Application.h"
@@ -16,6 +19,30 @@ char** gArgv = nullptr;
 int gLoopDepth = 0;
 bool gQuitPending = false;
 int gExitValue = EXIT_FAILURE;
+
+std::string gNoSessionMessage;
+
+// What the toolkit said while the session watch held its messages back.
+struct HeldMessage {
+  QtMsgType type;
+  QByteArray category;
+  QString text;
+};
+std::mutex gHeldMutex;
+std::vector<HeldMessage> gHeld;
+QtMessageHandler gHandlerBefore = nullptr;
+
+void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type == QtFatalMsg) {
+    // The toolkit aborts once this returns; nothing of the program is lost here, as no
+    // window exists yet.
+    std::fputs((gNoSessionMessage + "\n").c_str(), stderr);
+    std::fflush(stderr);
+    std::_Exit(EXIT_FAILURE);
+  }
+  const std::lock_guard lock(gHeldMutex);
+  gHeld.push_back({type, QByteArray(context.category), text});
+}
 
 }  // namespace
 
@@ -50,6 +77,29 @@ void EnableDarkModeSupport() {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "windows:darkmode=2");
 #endif
+}
+
+void SetNoSessionMessage(std::string line) {
+  gNoSessionMessage = std::move(line);
+}
+
+void BeginSessionWatch() {
+  if (gNoSessionMessage.empty()) return;
+  gHandlerBefore = qInstallMessageHandler(HoldMessage);
+}
+
+void EndSessionWatch() {
+  if (gNoSessionMessage.empty()) return;
+  qInstallMessageHandler(gHandlerBefore);
+  std::vector<HeldMessage> held;
+  {
+    const std::lock_guard lock(gHeldMutex);
+    held.swap(gHeld);
+  }
+  for (const HeldMessage& message : held) {
+    const QMessageLogContext context(nullptr, 0, nullptr, message.category.constData());
+    qt_message_output(message.type, context, message.text);
+  }
 }
 
 void Initialise(void (*lateStartup)()) {

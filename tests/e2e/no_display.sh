@@ -1,20 +1,24 @@
 #!/usr/bin/env bash
-# Starts the program where there is no display: with an emptied environment, and
-# with the display variables set but empty. Each run must end at once with one line
-# saying that a graphical session is needed and a non-zero exit code that is no
-# signal (no abort, no core dump).
+# Starts the program where there is no display: with an emptied environment, with
+# the display variables set but empty, and with a display or a Wayland socket named
+# that does not answer. Each run must end at once with one line saying that a
+# graphical session is needed and exit code 1 (no abort, no core dump).
 #   no_display.sh <program>
 set -uo pipefail
 program=$1
 failed=0
-for environment in "" "DISPLAY= WAYLAND_DISPLAY= QT_QPA_PLATFORM="; do
+# A display number that no X server here listens on.
+free=90
+while [[ -e /tmp/.X11-unix/X$free ]]; do free=$((free + 1)); done
+for environment in "" "DISPLAY= WAYLAND_DISPLAY= QT_QPA_PLATFORM=" "DISPLAY=:$free" \
+  "WAYLAND_DISPLAY=no-such-wayland-display"; do
   # shellcheck disable=SC2086 # the variables are words of their own
   output=$(cd / && timeout 30 env -i $environment "$program" 2>&1)
   code=$?
   lines=$(printf '%s\n' "$output" | wc -l)
   echo "environment [$environment]: exit code $code, said: $output"
-  if [[ $code -eq 0 || $code -ge 124 ]]; then
-    echo "FAIL: exit code $code is no plain failure"
+  if [[ $code -ne 1 ]]; then
+    echo "FAIL: exit code $code, not 1"
     failed=1
   fi
   if [[ $lines -ne 1 || $output != *"needs a graphical session"* ]]; then
