@@ -70,10 +70,9 @@ bool ShapedLikeAName(std::string_view text) {
   const QString name = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   for (const char32_t c : name.toUcs4()) {
     const QChar::Category category = QChar::category(c);
-    const bool unseen = (category == QChar::Other_Control && c != U'\t') ||
-                        category == QChar::Other_Format;
-    if (!QChar::isLetterOrNumber(c) && c != U'_' && c != U'-' && c != U'.' && !unseen)
-      return false;
+    const bool unseen =
+        (category == QChar::Other_Control && c != U'\t') || category == QChar::Other_Format;
+    if (!QChar::isLetterOrNumber(c) && c != U'_' && c != U'-' && c != U'.' && !unseen) return false;
   }
   return true;
 }
@@ -105,9 +104,9 @@ class Reader {
     if (line.front() == '[' && line.back() == ']') {
       const std::string_view name = line.substr(1, line.size() - 2);
       if (name != "Keys" && name != "About") {
-        const std::string which =
-            ShapedLikeAName(name) ? "there is no section [" + Framework::Excerpt(name) + "]"
-                                  : "the line names no section";
+        const std::string which = ShapedLikeAName(name)
+                                      ? "there is no section [" + Framework::Excerpt(name) + "]"
+                                      : "the line names no section";
         return Fault(which + "; the sections are [Keys] and [About], written so");
       }
       section_ = name;
@@ -119,8 +118,9 @@ class Reader {
     const std::string_view name = Trimmed(line.substr(0, equals));
     const bool shown = ShapedLikeAName(name);
     if (section_.empty()) {
-      return Fault(shown ? "the entry \"" + Framework::Excerpt(name) + "\" stands before any section"
-                         : "an entry stands before any section");
+      return Fault(shown
+                       ? "the entry \"" + Framework::Excerpt(name) + "\" stands before any section"
+                       : "an entry stands before any section");
     }
     const std::string entry = section_ + "/" + std::string(name);
     if (std::find(kEntries.begin(), kEntries.end(), entry) == kEntries.end()) {
@@ -139,16 +139,6 @@ class Reader {
       return Fault("the value of " + entry + " is not valid UTF-8");
     if (!contents_->values.emplace(entry, value).second)
       return Fault(entry + " is set a second time");
-  }
-
-  static std::string Quoted(std::string_view name) {
-    if (!ShapedLikeAName(name))
-      return "entry of the name before its \"=\" (not shown: it is no name and may hold a key)";
-    return "entry \"" + Framework::Excerpt(name) + "\"";
-  }
-  static std::string Bracketed(std::string_view name) {
-    if (!ShapedLikeAName(name)) return "of the name in its brackets (not shown: it is no name)";
-    return "[" + Framework::Excerpt(name) + "]";
   }
 
   void Fault(const std::string& what) {

@@ -336,11 +336,11 @@ PkeyPtr ReadKey(std::string_view pem, bool isPrivate, const char* role) {
   BioPtr bio(BIO_new_mem_buf(pem.data(), CheckedInt(pem.size(), "The key text")));
   if (!bio) Fail("Out of memory for the key text.");
   bool passphraseWanted = false;
-  EVP_PKEY* key =
-      isPrivate ? PEM_read_bio_PrivateKey_ex(bio.get(), nullptr, RefusePassphrase,
-                                             &passphraseWanted, Lib().Context(), nullptr)
-                : PEM_read_bio_PUBKEY_ex(bio.get(), nullptr, RefusePassphrase, &passphraseWanted,
-                                         Lib().Context(), nullptr);
+  EVP_PKEY* key = isPrivate
+                      ? PEM_read_bio_PrivateKey_ex(bio.get(), nullptr, RefusePassphrase,
+                                                   &passphraseWanted, Lib().Context(), nullptr)
+                      : PEM_read_bio_PUBKEY_ex(bio.get(), nullptr, RefusePassphrase,
+                                               &passphraseWanted, Lib().Context(), nullptr);
   if (key == nullptr && isPrivate && passphraseWanted)
     Fail(std::string("The ") + role + " key is protected by a passphrase and cannot be used.");
   if (key == nullptr) {

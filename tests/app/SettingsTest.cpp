@@ -21,11 +21,11 @@
 #endif
 
 #include "app/Settings.h"
+#include "platform/framework/Services.h"
 #include "string_encryption/StringEncryption.h"
 #include "support/GuiTesting.h"
 #include "support/MethodExpectations.h"
 #include "support/ProgramTesting.h"
-#include "platform/framework/Services.h"
 #include "windows/winAbout.h"
 #include "windows/winEncryption.h"
 #include "windows/winLicense.h"
@@ -415,9 +415,9 @@ __attribute__((no_sanitize("address"))) std::size_t CountInMemory(std::string_vi
 class FileOpenings {
  public:
   explicit FileOpenings(const QString& path) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
-    EXPECT_GE(::inotify_add_watch(fd_, QFile::encodeName(path).constData(),
-                                  IN_OPEN | IN_CLOSE_NOWRITE),
-              0);
+    EXPECT_GE(
+        ::inotify_add_watch(fd_, QFile::encodeName(path).constData(), IN_OPEN | IN_CLOSE_NOWRITE),
+        0);
   }
   ~FileOpenings() { ::close(fd_); }
   FileOpenings(const FileOpenings&) = delete;
@@ -470,8 +470,8 @@ TEST(SettingsReads, TheAboutBoxAndTheLicenceReadTheFileOnceWhenBuilt) {
   winAbout()->lblLink_MouseDown(0, 0);
   winAbout()->imgDonate_MouseDown(0, 0);
   EXPECT_EQ(openings.Count(), 0);
-  EXPECT_EQ(opened, (std::vector<std::string>{"https://site.example/",
-                                              Settings::DonationPageAddress()}));
+  EXPECT_EQ(opened,
+            (std::vector<std::string>{"https://site.example/", Settings::DonationPageAddress()}));
   Framework::SetAddressOpener(previousOpener);
   ProgramTesting::FreshMainWindow();
 }

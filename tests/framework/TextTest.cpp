@@ -42,6 +42,8 @@ TEST(Text, Utf8ValidityFollowsTheStandardsBoundaries) {
 // that cannot be seen written out.
 TEST(Text, AnExcerptIsShortAndShowsWhatCannotBeSeen) {
   const std::string ellipsis = "\xE2\x80\xA6";
+  std::string euros;
+  for (int i = 0; i < 40; ++i) euros += "\xE2\x82\xAC";
   const struct {
     const char* name;
     std::string text;
@@ -52,16 +54,8 @@ TEST(Text, AnExcerptIsShortAndShowsWhatCannotBeSeen) {
       {"exactly the bound", std::string(60, 'x'), std::string(60, 'x')},
       {"one over the bound", std::string(61, 'x'), std::string(60, 'x') + ellipsis},
       {"a million characters", std::string(1'000'000, 'x'), std::string(60, 'x') + ellipsis},
-      {"the bound counts characters, not bytes", std::string(30, 'x') + [] {
-         std::string euros;
-         for (int i = 0; i < 40; ++i) euros += "\xE2\x82\xAC";
-         return euros;
-       }(),
-       [] {
-         std::string shown(30, 'x');
-         for (int i = 0; i < 30; ++i) shown += "\xE2\x82\xAC";
-         return shown;
-       }() + ellipsis},
+      {"the bound counts characters, not bytes", std::string(30, 'x') + euros,
+       std::string(30, 'x') + euros.substr(0, 30 * 3) + ellipsis},
       {"visible characters of any script", "caf\xC3\xA9 \xF0\x9F\x93\x84",
        "caf\xC3\xA9 \xF0\x9F\x93\x84"},
       {"byte order mark", "\xEF\xBB\xBFKeys", "<U+FEFF>Keys"},

@@ -300,8 +300,7 @@ TEST_F(EncryptDecrypt, APastedPrivateKeyWithoutItsPublicKeyIsKeptAndRsaEncryptSa
 
   // The kept key still decrypts what was sent to it.
   Select("RSA-2048");
-  EXPECT_EQ(Decrypt(SE::RSAEncryptString("to me", TestKeyPair().at(SE::kPublicKeyEntry))),
-            "to me");
+  EXPECT_EQ(Decrypt(SE::RSAEncryptString("to me", TestKeyPair().at(SE::kPublicKeyEntry))), "to me");
 }
 
 TEST_F(EncryptDecrypt, DecryptWithoutPrivateKeyShowsTheMessageAndNothingElse) {

@@ -118,8 +118,7 @@ TEST_F(KeyWindow, EncryptAndOpeningMakeAPairOnlyWhereBothKeysAreEmpty) {
     const char* name;
     void (*run)(class winEncryption* window);
   } actions[] = {
-      {"Encrypt with Base64",
-       [](class winEncryption* window) { window->btnEncrypt()->click(); }},
+      {"Encrypt with Base64", [](class winEncryption* window) { window->btnEncrypt()->click(); }},
       {"opening the key window", [](class winEncryption*) { winRsaKeys(); }},
   };
   for (const auto& action : actions) {
