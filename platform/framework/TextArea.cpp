@@ -2,17 +2,13 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
 #include <QDrag>
-#include <QFontMetricsF>
-#include <QHash>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
-#include <QPainter>
 #include <QScrollBar>
 #include <QStringDecoder>
 #include <QTextBlock>
@@ -28,13 +24,14 @@
 #endif
 
 #include "platform/framework/Text.h"
+#include "platform/framework/TextAreaAccessible.h"
+#include "platform/framework/TextAreaDisplay.h"
 
 namespace Framework {
-namespace {
 
-// Space between the area's edge and its text, as the toolkit's plain text area keeps.
-constexpr int kMargin = 4;
-constexpr int kCursorWidth = 1;
+using namespace TextAreaDetail;
+
+namespace {
 
 // A replaced text at least this long hands its memory back to the system.
 constexpr int kLargeText = 1 << 20;
@@ -46,9 +43,6 @@ constexpr std::size_t kPiece = 1 << 20;
 // characters.
 constexpr std::size_t kPackedText = 256 * 1024;
 constexpr qsizetype kPackedBlock = 64 * 1024;
-
-// Characters of a line fetched at a time to cut it into display lines.
-constexpr int kCutWindow = 16 * 1024;
 
 void ReleaseFreedMemory() {
 #if defined(__GLIBC__)
@@ -82,516 +76,20 @@ QTextDocument* NewDocument(QObject* parent) {
   return document;
 }
 
-// Whether the document gives back this text from what it holds: LF line breaks and
-// nothing that the document changes or that reads back otherwise.
-bool DocumentKeepsExactly(QStringView text) {
-  for (qsizetype at = 0; at < text.size(); ++at) {
-    const char16_t c = text[at].unicode();
-    if ((c < 0x20 && c != u'\n' && c != u'\t') || c == 0x7F || c == 0x2029 || c == 0xFDD0 ||
-        c == 0xFDD1 || c == 0xFEFF)
-      return false;
-    if (QChar::isHighSurrogate(c) && at + 1 < text.size() && text[at + 1].isLowSurrogate()) {
-      ++at;
-    } else if (QChar::isSurrogate(c)) {
-      return false;
-    }
-  }
-  return true;
-}
-
-char32_t CodePointAt(QStringView text, qsizetype at, qsizetype* length) {
-  const QChar c = text[at];
-  if (c.isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate()) {
-    *length = 2;
-    return QChar::surrogateToUcs4(c, text[at + 1]);
-  }
-  *length = 1;
-  return c.unicode();
-}
-
-// Whether a code point joins the character before it on screen.
-bool Extends(char32_t c) {
-  if (c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0x1F3FB && c <= 0x1F3FF) ||
-      (c >= 0xE0020 && c <= 0xE007F) || (c >= 0xE0100 && c <= 0xE01EF))
-    return true;
-  const QChar::Category category = QChar::category(c);
-  return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining ||
-         category == QChar::Mark_Enclosing;
-}
-
-bool IsRegionalIndicator(char32_t c) {
-  return c >= 0x1F1E6 && c <= 0x1F1FF;
-}
-
-// The length of the character that starts at a position, as the eye sees one: a
-// base with its marks, an emoji with its modifier or joined emoji, a flag. A display
-// line is never cut inside one.
-qsizetype ClusterLength(QStringView text, qsizetype at) {
-  if (text[at].unicode() < 0x300 && (at + 1 == text.size() || text[at + 1].unicode() < 0x300))
-    return 1;
-  qsizetype length;
-  const char32_t first = CodePointAt(text, at, &length);
-  qsizetype end = at + length;
-  bool afterJoiner = false;
-  bool pairedFlag = false;
-  while (end < text.size()) {
-    const char32_t next = CodePointAt(text, end, &length);
-    const bool flag = IsRegionalIndicator(first) && IsRegionalIndicator(next) && !pairedFlag;
-    if (!afterJoiner && !flag && !Extends(next)) break;
-    pairedFlag = pairedFlag || flag;
-    afterJoiner = next == 0x200D;
-    end += length;
-  }
-  return end - at;
-}
-
-bool IsBlank(QChar c) {
-  if (c.unicode() < 0x80) return c == u' ' || c == u'\t';
-  return c == QChar::Nbsp || c.category() == QChar::Separator_Space;
-}
-
-// Advance widths of characters in one font, as the toolkit lays them out one by one;
-// a display line may overhang the area's width by what kerning adds, which the margin
-// takes.
-class CharacterWidths {
- public:
-  CharacterWidths(const QFont& font, qreal tabWidth) : metrics_(font), tab_(tabWidth) {
-    latin1_.fill(-1);
-  }
-
-  qreal Tab(qreal x) const { return tab_ > 0 ? tab_ - std::fmod(x, tab_) : 0; }
-
-  qreal Of(QStringView cluster) {
-    const QChar c = cluster[0];
-    if (cluster.size() == 1 && c.unicode() < latin1_.size()) {
-      qreal& width = latin1_[c.unicode()];
-      if (width < 0) width = metrics_.horizontalAdvance(c);
-      return width;
-    }
-    const QString key = cluster.toString();
-    auto found = others_.find(key);
-    if (found == others_.end()) found = others_.insert(key, metrics_.horizontalAdvance(key));
-    return *found;
-  }
-
- private:
-  QFontMetricsF metrics_;
-  qreal tab_;
-  std::array<qreal, 256> latin1_;
-  QHash<QString, qreal> others_;
-};
-
-// Whether the document is telling of a change; it allows no edit block then.
-bool tellingOfChange = false;
-
-// Places a cursor. Outside the document's report of a change, the cursor moves
-// inside an edit block, where it does not analyse the whole line for its place on
-// screen (which the area does not use); the block holds no change, so it adds no undo
-// step.
-void PlaceQuietly(QTextCursor& cursor, int anchor, int position) {
-  if (!tellingOfChange) cursor.beginEditBlock();
-  cursor.setPosition(anchor);
-  cursor.setPosition(position, QTextCursor::KeepAnchor);
-  if (!tellingOfChange) cursor.endEditBlock();
-}
-
-// The text of a block between two of its positions.
-QString BlockText(const QTextBlock& block, int from, int to) {
-  if (to <= from) return {};
-  if (block.length() <= kCutWindow) return block.text().mid(from, to - from);
-  QTextCursor cursor(const_cast<QTextDocument*>(block.document()));
-  PlaceQuietly(cursor, block.position() + from, block.position() + to);
-  return cursor.selectedText();
-}
-
-// What the document holds between two positions, as the user's text: LF between
-// lines, and for each line separator too where the document holds the lines of a
-// text packed (see TextArea::ShowValue).
-template <class Append>
-void ForEachPiece(const QTextDocument* document, int from, int to, bool packed, Append&& append) {
-  const auto appendPiece = [&](QStringView piece) {
-    if (!packed) {
-      append(piece);
-      return;
-    }
-    qsizetype at = 0;
-    for (qsizetype found; (found = piece.indexOf(QChar::LineSeparator, at)) >= 0; at = found + 1) {
-      if (found > at) append(piece.mid(at, found - at));
-      append(QStringView(u"\n"));
-    }
-    if (at < piece.size()) append(piece.mid(at));
-  };
-  bool first = true;
-  for (QTextBlock block = document->findBlock(from); block.isValid() && block.position() <= to;
-       block = block.next()) {
-    if (!first) append(QStringView(u"\n"));
-    first = false;
-    const int start = std::max(from - block.position(), 0);
-    const int end = std::min(to - block.position(), block.length() - 1);
-    if (end <= start) continue;
-    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
-      const QTextFragment fragment = it.fragment();
-      const int fragmentStart = fragment.position() - block.position();
-      const int a = std::max(start, fragmentStart);
-      const int b = std::min(end, fragmentStart + fragment.length());
-      if (b <= a) continue;
-      const QString text = fragment.text();
-      appendPiece(QStringView(text).mid(a - fragmentStart, b - a));
-    }
-  }
-}
-
-// Line breaks as the document holds a packed text: one line separator each, CR LF
-// included, as one block separator stands for it in the toolkit's document.
-QString PackedLines(QString piece) {
-  piece.replace(QStringLiteral("\r\n"), QString(QChar::LineSeparator));
-  for (const char16_t lineBreak :
-       {u'\r', u'\n', char16_t(0x2029), char16_t(0xFDD0), char16_t(0xFDD1)})
-    piece.replace(QChar(lineBreak), QChar::LineSeparator);
-  return piece;
-}
-
 }  // namespace
-
-// The display lines of the document: where each line of the text is cut to fit the
-// area's width. Each block keeps the positions, within it, where its display lines
-// after the first start; a line is cut after its last blank that fits, or else
-// after its last character that fits, never inside a character as the eye sees it.
-class TextArea::Display {
- public:
-  struct Line {
-    QTextBlock block;
-    int start = 0;  // within the block
-    int end = 0;
-  };
-
-  explicit Display(TextArea* area) : area_(area) {}
-
-  void SetGeometry(const QFont& font, qreal width) {
-    font_ = font;
-    width_ = width;
-    widths_ = std::make_unique<CharacterWidths>(font, TabWidth());
-    lineHeight_ = std::max(1, QFontMetrics(font).lineSpacing());
-  }
-
-  qreal Width() const { return width_; }
-  int LineHeight() const { return lineHeight_; }
-  // The toolkit's plain text area puts tab stops 80 pixels apart.
-  qreal TabWidth() const { return 80; }
-
-  void Rebuild() {
-    blocks_.assign(static_cast<std::size_t>(area_->doc_->blockCount()), {});
-    int number = 0;
-    for (QTextBlock block = area_->doc_->begin(); block.isValid(); block = block.next(), ++number)
-      Cut(block, blocks_[static_cast<std::size_t>(number)], {}, 0, 0, 0);
-    prefixDirty_ = true;
-  }
-
-  // Cuts again what an edit changed.
-  void Changed(int position, int removed, int added) {
-    QTextDocument* document = area_->doc_;
-    const int newCount = document->blockCount();
-    const int oldCount = static_cast<int>(blocks_.size());
-    const QTextBlock firstBlock = document->findBlock(position);
-    QTextBlock lastBlock = document->findBlock(position + added);
-    if (!lastBlock.isValid()) lastBlock = document->lastBlock();
-    const int first = firstBlock.blockNumber();
-    const int newLength = lastBlock.blockNumber() - first + 1;
-    const int oldLength = newLength - (newCount - oldCount);
-    if (first < 0 || oldLength < 1 || first + oldLength > oldCount) {
-      Rebuild();
-      return;
-    }
-    const auto at = blocks_.begin() + first;
-    if (oldLength == 1 && newLength == 1) {
-      const std::vector<int> old = std::move(at->cuts);
-      Cut(firstBlock, *at, old, position - firstBlock.position(), removed, added);
-    } else {
-      blocks_.erase(at, at + oldLength);
-      blocks_.insert(blocks_.begin() + first, static_cast<std::size_t>(newLength), {});
-      QTextBlock block = firstBlock;
-      for (int i = 0; i < newLength && block.isValid(); ++i, block = block.next())
-        Cut(block, blocks_[static_cast<std::size_t>(first + i)], {}, 0, 0, 0);
-    }
-    prefixDirty_ = true;
-  }
-
-  int LineCount() {
-    Follow();
-    UpdatePrefix();
-    return prefix_.empty() ? 1 : prefix_.back();
-  }
-
-  Line LineAt(int index) {
-    Follow();
-    UpdatePrefix();
-    index = std::clamp(index, 0, LineCount() - 1);
-    const auto found = std::upper_bound(prefix_.begin(), prefix_.end(), index);
-    const int number = static_cast<int>(found - prefix_.begin()) - 1;
-    const QTextBlock block = area_->doc_->findBlockByNumber(number);
-    const std::vector<int>& cuts = blocks_[static_cast<std::size_t>(number)].cuts;
-    const int inBlock = index - prefix_[static_cast<std::size_t>(number)];
-    Line line;
-    line.block = block;
-    line.start = inBlock == 0 ? 0 : cuts[static_cast<std::size_t>(inBlock - 1)];
-    line.end = inBlock < static_cast<int>(cuts.size()) ? cuts[static_cast<std::size_t>(inBlock)]
-                                                       : block.length() - 1;
-    return line;
-  }
-
-  // The display line that shows a position: a position where a line is cut is
-  // shown at the start of the line after the cut.
-  int LineOf(int position) {
-    Follow();
-    UpdatePrefix();
-    const QTextBlock block = area_->doc_->findBlock(position);
-    if (!block.isValid()) return LineCount() - 1;
-    const std::vector<int>& cuts = blocks_[static_cast<std::size_t>(block.blockNumber())].cuts;
-    const int relative = position - block.position();
-    const int inBlock =
-        static_cast<int>(std::upper_bound(cuts.begin(), cuts.end(), relative) - cuts.begin());
-    return prefix_[static_cast<std::size_t>(block.blockNumber())] + inBlock;
-  }
-
-  bool IsLastOfBlock(const Line& line) const { return line.end == line.block.length() - 1; }
-
-  // Lays a display line out, with the text an input method is composing where the
-  // cursor stands in it.
-  std::unique_ptr<QTextLayout> LayoutOf(const Line& line, int preeditAt = -1,
-                                        const QString& preedit = {}) const {
-    auto layout = std::make_unique<QTextLayout>(BlockText(line.block, line.start, line.end), font_);
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    option.setTabStopDistance(TabWidth());
-    // A display line goes the way its whole line does.
-    option.setTextDirection(line.block.textDirection());
-    option.setAlignment(Qt::AlignLeft);
-    layout->setTextOption(option);
-    layout->setCacheEnabled(true);
-    if (preeditAt >= 0) layout->setPreeditArea(preeditAt, preedit);
-    layout->beginLayout();
-    QTextLine text = layout->createLine();
-    text.setLeadingIncluded(true);
-    text.setLineWidth(width_);
-    text.setPosition(QPointF(0, 0));
-    layout->endLayout();
-    return layout;
-  }
-
- private:
-  struct BlockCuts {
-    std::vector<int> cuts;
-  };
-
-  // Inside an edit block the document tells of its changes only at the end; what
-  // asks for display lines before then gets them cut afresh.
-  void Follow() {
-    if (static_cast<int>(blocks_.size()) != area_->doc_->blockCount()) Rebuild();
-  }
-
-  void UpdatePrefix() {
-    if (!prefixDirty_) return;
-    prefix_.resize(blocks_.size() + 1);
-    int sum = 0;
-    for (std::size_t i = 0; i < blocks_.size(); ++i) {
-      prefix_[i] = sum;
-      sum += 1 + static_cast<int>(blocks_[i].cuts.size());
-    }
-    prefix_[blocks_.size()] = sum;
-    prefixDirty_ = false;
-  }
-
-  // Where the display line that starts at `from` of a piece of a line ends, or -1
-  // when the piece ends first and is not the end of the line.
-  qsizetype LineEnd(QStringView text, qsizetype from, bool lineEnds) {
-    qreal x = 0;
-    qsizetype afterBlank = -1;
-    for (qsizetype at = from; at < text.size();) {
-      const qsizetype length = ClusterLength(text, at);
-      if (at + length == text.size() && !lineEnds) return -1;  // the character may go on
-      const QChar c = text[at];
-      if (c == QChar::LineSeparator) return at + 1;  // a line break of the text's own
-      if (IsBlank(c)) {
-        // Blanks may reach past the edge, as they do where the toolkit wraps.
-        x += c == u'\t' ? widths_->Tab(x) : widths_->Of(text.mid(at, length));
-        afterBlank = at + length;
-      } else {
-        const qreal advance = widths_->Of(text.mid(at, length));
-        if (x + advance > width_ && at > from) return afterBlank > from ? afterBlank : at;
-        x += advance;
-      }
-      at += length;
-    }
-    return lineEnds ? text.size() : -1;
-  }
-
-  // Cuts a block into display lines. After an edit inside the block (at `position`,
-  // `removed` characters replaced by `added`), the display lines before it stay, and
-  // cutting stops as soon as a cut meets one of the old cuts beyond the edit.
-  void Cut(const QTextBlock& block, BlockCuts& into, const std::vector<int>& old, int position,
-           int removed, int added) {
-    std::vector<int>& cuts = into.cuts;
-    cuts.clear();
-    const int length = block.length() - 1;
-    if (width_ <= 0 || length == 0) return;
-    const int delta = added - removed;
-    // Lines before the one before the edit are as they were.
-    const int edited =
-        static_cast<int>(std::upper_bound(old.begin(), old.end(), position) - old.begin());
-    const int kept = std::max(edited - 1, 0);
-    cuts.assign(old.begin(), old.begin() + kept);
-    int from = kept == 0 ? 0 : cuts.back();
-    int window = kCutWindow;
-    while (from < length) {
-      const int to = std::min(length, from + window);
-      const QString text = BlockText(block, from, to);
-      const bool lineEnds = to == length;
-      qsizetype start = 0;
-      bool cutHere = false;
-      for (;;) {
-        const qsizetype end = LineEnd(text, start, lineEnds);
-        if (end < 0) break;
-        // A line separator at the end still opens a display line after it.
-        if (end >= text.size() && lineEnds &&
-            (end == start || text[end - 1] != QChar::LineSeparator))
-          return;
-        const int cut = from + static_cast<int>(end);
-        cuts.push_back(cut);
-        cutHere = true;
-        start = end;
-        if (cut > position + added) {
-          const int oldCut = cut - delta;
-          const auto same = std::lower_bound(old.begin(), old.end(), oldCut);
-          if (same != old.end() && *same == oldCut) {
-            for (auto rest = same + 1; rest != old.end(); ++rest) cuts.push_back(*rest + delta);
-            return;
-          }
-        }
-      }
-      if (cutHere) {
-        from = cuts.back();
-        window = kCutWindow;
-      } else {
-        window *= 2;  // one display line longer than the window
-      }
-    }
-  }
-
-  TextArea* area_;
-  QFont font_;
-  qreal width_ = 0;
-  int lineHeight_ = 1;
-  std::unique_ptr<CharacterWidths> widths_;
-  std::vector<BlockCuts> blocks_;
-  std::vector<int> prefix_;
-  bool prefixDirty_ = true;
-};
 
 // What Stash puts aside.
 struct TextArea::Held {
   QTextDocument* document = nullptr;  // or, where there was nothing to undo, the text
   std::string text;
-  QTextCursor cursor;
   std::string value;
   bool keptValue = false;
   bool edited = false;
-};
-
-// What assistive technology (a screen reader, say) learns of a text area: what the
-// toolkit's plain text area tells of itself, its text, cursor and selection, which
-// it may also change.
-class TextAreaAccessible : public QAccessibleWidget,
-                           public QAccessibleTextInterface,
-                           public QAccessibleEditableTextInterface {
- public:
-  explicit TextAreaAccessible(TextArea* area)
-      : QAccessibleWidget(area, QAccessible::EditableText) {}
-
-  static QAccessibleInterface* Factory(const QString&, QObject* object) {
-    auto* area = dynamic_cast<TextArea*>(object);
-    return area != nullptr ? new TextAreaAccessible(area) : nullptr;
-  }
-
-  void* interface_cast(QAccessible::InterfaceType type) override {
-    if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
-    if (type == QAccessible::EditableTextInterface && !Area()->readOnly_)
-      return static_cast<QAccessibleEditableTextInterface*>(this);
-    return QAccessibleWidget::interface_cast(type);
-  }
-
-  QAccessible::State state() const override {
-    QAccessible::State state = QAccessibleWidget::state();
-    state.multiLine = true;
-    state.selectableText = true;
-    state.editable = !Area()->readOnly_;
-    state.readOnly = Area()->readOnly_;
-    return state;
-  }
-
-  QString text(QAccessible::Text kind) const override {
-    if (kind == QAccessible::Value) return text(0, characterCount());
-    return QAccessibleWidget::text(kind);
-  }
-
-  void selection(int index, int* start, int* end) const override {
-    *start = *end = 0;
-    if (index == 0 && Area()->cursor_.hasSelection()) {
-      *start = Area()->cursor_.selectionStart();
-      *end = Area()->cursor_.selectionEnd();
-    }
-  }
-  int selectionCount() const override { return Area()->cursor_.hasSelection() ? 1 : 0; }
-  void addSelection(int start, int end) override { setSelection(0, start, end); }
-  void removeSelection(int index) override {
-    if (index != 0) return;
-    QTextCursor cursor = Area()->textCursor();
-    cursor.clearSelection();
-    Area()->setTextCursor(cursor);
-  }
-  void setSelection(int, int start, int end) override {
-    QTextCursor cursor = Area()->textCursor();
-    cursor.setPosition(Clamped(start));
-    cursor.setPosition(Clamped(end), QTextCursor::KeepAnchor);
-    Area()->setTextCursor(cursor);
-  }
-
-  int cursorPosition() const override { return Area()->cursor_.position(); }
-  void setCursorPosition(int position) override { setSelection(0, position, position); }
-
-  QString text(int start, int end) const override {
-    return Area()->TextBetween(Clamped(start), Clamped(end));
-  }
-  int characterCount() const override { return Area()->doc_->characterCount() - 1; }
-
-  QRect characterRect(int offset) const override {
-    QTextCursor at(Area()->doc_);
-    PlaceQuietly(at, Clamped(offset), Clamped(offset));
-    QRect rect = Area()->cursorRect(at);
-    rect.setWidth(std::max(1, QFontMetrics(Area()->font()).averageCharWidth()));
-    return QRect(Area()->viewport()->mapToGlobal(rect.topLeft()), rect.size());
-  }
-  int offsetAtPoint(const QPoint& point) const override {
-    return Area()->HitTest(Area()->viewport()->mapFromGlobal(point));
-  }
-  void scrollToSubstring(int start, int) override { setCursorPosition(start); }
-  QString attributes(int, int* start, int* end) const override {
-    *start = 0;
-    *end = characterCount();
-    return {};
-  }
-
-  void deleteText(int start, int end) override { replaceText(start, end, QString()); }
-  void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
-  void replaceText(int start, int end, const QString& text) override {
-    setSelection(0, start, end);
-    QTextCursor cursor = Area()->textCursor();
-    cursor.insertText(text);
-    Area()->setTextCursor(cursor);
-  }
-
- private:
-  TextArea* Area() const { return static_cast<TextArea*>(widget()); }
-  int Clamped(int offset) const { return std::clamp(offset, 0, characterCount()); }
+  bool packed = false;
+  // Where the cursor and the view stood.
+  int anchor = 0;
+  int position = 0;
+  int top = 0;
 };
 
 TextArea::TextArea(QWidget* parent)
@@ -606,11 +104,7 @@ TextArea::TextArea(QWidget* parent)
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   verticalScrollBar()->setSingleStep(1);
   AdoptDocument(NewDocument(this));
-  static const bool accessible = [] {
-    QAccessible::installFactory(&TextAreaAccessible::Factory);
-    return true;
-  }();
-  (void)accessible;
+  InstallTextAreaAccessibility();
 }
 
 TextArea::~TextArea() {
@@ -621,6 +115,17 @@ void TextArea::AdoptDocument(QTextDocument* document) {
   if (doc_ != nullptr) doc_->disconnect(this);
   doc_ = document;
   packed_ = false;
+  // What the area kept of the text it held no longer applies: a word or line
+  // selected by a double or triple click, a drop place, a composition under way.
+  selectedWordOnDoubleClick_ = QTextCursor();
+  selectedBlockOnTripleClick_ = QTextCursor();
+  dropCursor_ = QTextCursor();
+  goalX_ = -1;
+  if (!preedit_.isEmpty()) {
+    preedit_.clear();
+    preeditCursor_ = 0;
+    if (hasFocus()) QGuiApplication::inputMethod()->reset();
+  }
   lastEdit_ = {};  // its undo stack is unknown here
   doc_->setDefaultFont(font());
   cursor_ = QTextCursor(doc_);
@@ -659,8 +164,12 @@ void TextArea::OnContentsChange(int position, int removed, int added) {
 }
 
 QString TextArea::TextBetween(int from, int to) const {
-  QString text;
-  ForEachPiece(doc_, from, to, packed_, [&text](QStringView piece) { text.append(piece); });
+  if (to <= from) return {};
+  QTextCursor cursor(doc_);
+  PlaceQuietly(cursor, from, to);
+  QString text = cursor.selectedText();
+  text.replace(QChar::ParagraphSeparator, u'\n');
+  if (packed_) text.replace(QChar::LineSeparator, u'\n');
   return text;
 }
 
@@ -702,16 +211,25 @@ void TextArea::SetText(std::string&& value) {
 // either way, so positions and display lines are the same; the first edit, or
 // anything that uses the document as the toolkit's own area does, unpacks it.
 void TextArea::ShowValue() {
+  // A new document: cursors taken from the old text are left pointing nowhere
+  // rather than somewhere in the new one.
+  {
+    QTextDocument* replaced = doc_;
+    const bool replacesLargeText = replaced->characterCount() >= kLargeText;
+    AdoptDocument(NewDocument(this));
+    delete replaced;
+    if (replacesLargeText) ReleaseFreedMemory();
+  }
   showingValue_ = true;
-  const bool replacesLargeText = doc_->characterCount() >= kLargeText;
   doc_->setUndoRedoEnabled(false);
-  doc_->clear();
-  if (replacesLargeText) ReleaseFreedMemory();
   const bool utf8 = IsValidUtf8(value_);
   keptValue_ = !utf8;
-  // Only a text with no line separator of its own can be told apart packed.
-  packed_ =
-      value_.size() >= kPackedText && (!utf8 || value_.find("\xE2\x80\xA8") == std::string::npos);
+  // Only a text of several lines and with no line separator of its own is packed,
+  // so that it can be told apart.
+  const bool severalLines = value_.find_first_of("\r\n") != std::string::npos ||
+                            (utf8 && value_.find("\xE2\x80\xA9") != std::string::npos);
+  packed_ = value_.size() >= kPackedText && severalLines &&
+            (!utf8 || value_.find("\xE2\x80\xA8") == std::string::npos);
   {
     QTextCursor cursor(doc_);
     cursor.beginEditBlock();
@@ -780,8 +298,20 @@ void TextArea::ShowValue() {
 void TextArea::Unpack() {
   if (!packed_) return;
   packed_ = false;
-  const int anchor = cursor_.anchor();
-  const int position = cursor_.position();
+  // Positions are the same either way; the cursors are put back where they stood.
+  struct Kept {
+    QTextCursor* cursor;
+    int anchor;
+    int position;
+    bool valid;
+  };
+  std::array<Kept, 4> kept{};
+  {
+    std::size_t i = 0;
+    for (QTextCursor* c :
+         {&cursor_, &selectedWordOnDoubleClick_, &selectedBlockOnTripleClick_, &dropCursor_})
+      kept[i++] = {c, c->anchor(), c->position(), !c->isNull()};
+  }
   const int top = verticalScrollBar()->value();
   showingValue_ = true;
   {
@@ -797,8 +327,10 @@ void TextArea::Unpack() {
   doc_->setUndoRedoEnabled(true);
   doc_->setModified(false);
   showingValue_ = false;
-  cursor_ = QTextCursor(doc_);
-  PlaceQuietly(cursor_, anchor, position);
+  for (const Kept& k : kept) {
+    *k.cursor = k.valid ? QTextCursor(doc_) : QTextCursor();
+    if (k.valid) PlaceQuietly(*k.cursor, k.anchor, k.position);
+  }
   display_->Rebuild();
   UpdateScrollBar();
   verticalScrollBar()->setValue(top);
@@ -829,16 +361,19 @@ bool TextArea::IsEmpty() const {
 void TextArea::Stash() {
   DropStashed();
   stashed_ = std::make_unique<Held>();
+  stashed_->anchor = cursor_.anchor();
+  stashed_->position = cursor_.position();
+  stashed_->top = verticalScrollBar()->value();
   if (!doc_->isUndoAvailable() && !doc_->isRedoAvailable()) {
     // Nothing to undo: the text alone is kept, moved out rather than copied.
     stashed_->text = TakeText();
     return;
   }
   stashed_->document = doc_;
-  stashed_->cursor = cursor_;
   stashed_->value = std::move(value_);
   stashed_->keptValue = keptValue_;
   stashed_->edited = edited_;
+  stashed_->packed = packed_;
   doc_->disconnect(this);
   doc_->setParent(nullptr);
   doc_ = nullptr;
@@ -853,17 +388,21 @@ void TextArea::RestoreStashed() {
   std::unique_ptr<Held> held = std::move(stashed_);
   if (held->document == nullptr) {
     SetText(std::move(held->text));
-    return;
+  } else {
+    QTextDocument* replaced = doc_;
+    held->document->setParent(this);
+    AdoptDocument(held->document);
+    delete replaced;
+    packed_ = held->packed;
+    value_ = std::move(held->value);
+    keptValue_ = held->keptValue;
+    edited_ = held->edited;
   }
-  QTextDocument* replaced = doc_;
-  held->document->setParent(this);
-  AdoptDocument(held->document);
-  delete replaced;
-  cursor_ = held->cursor;
-  value_ = std::move(held->value);
-  keptValue_ = held->keptValue;
-  edited_ = held->edited;
-  ensureCursorVisible();
+  const int last = doc_->characterCount() - 1;
+  PlaceQuietly(cursor_, std::clamp(held->anchor, 0, last), std::clamp(held->position, 0, last));
+  UpdateScrollBar();
+  verticalScrollBar()->setValue(held->top);
+  viewport()->update();
 }
 
 void TextArea::DropStashed() {
@@ -888,15 +427,16 @@ void TextArea::setReadOnly(bool readOnly) {
 }
 
 void TextArea::setTextCursor(const QTextCursor& cursor) {
+  // A cursor into another document (one put aside, or a text since replaced) is
+  // not this text's.
+  if (cursor.isNull() || cursor.document() != doc_) return;
   Unpack();
-  if (cursor.document() != doc_) return;
   cursor_ = cursor;
   goalX_ = -1;
   CursorChanged();
 }
 
 bool TextArea::moveCursor(QTextCursor::MoveOperation operation, QTextCursor::MoveMode mode) {
-  Unpack();
   const int before = cursor_.position();
   Move(operation, mode);
   CursorChanged();
@@ -927,14 +467,65 @@ void TextArea::Move(QTextCursor::MoveOperation operation, QTextCursor::MoveMode 
       break;
     }
     default: {
-      const bool visual = cursor_.visualNavigation();
-      cursor_.setVisualNavigation(true);
-      cursor_.movePosition(operation, mode);
-      cursor_.setVisualNavigation(visual);
+      const int target = MoveTarget(operation, mode);
+      PlaceQuietly(cursor_, mode == QTextCursor::KeepAnchor ? cursor_.anchor() : target, target);
       break;
     }
   }
   goalX_ = -1;
+}
+
+// Where the toolkit's cursor goes by a move that does not go by display lines. In a
+// line that runs from right to left, Left goes forward and Right back, and the
+// word-wise moves too.
+int TextArea::MoveTarget(QTextCursor::MoveOperation operation, QTextCursor::MoveMode mode) const {
+  const int position = cursor_.position();
+  const int anchor = cursor_.anchor();
+  const auto rightToLeft = [&] {
+    return DirectionOf(TextLineAt(doc_, position, packed_)) == Qt::RightToLeft;
+  };
+  switch (operation) {
+    case QTextCursor::Start:
+      return 0;
+    case QTextCursor::End:
+      return doc_->characterCount() - 1;
+    case QTextCursor::StartOfBlock:
+      return TextLineAt(doc_, position, packed_).start;
+    case QTextCursor::EndOfBlock:
+      return TextLineAt(doc_, position, packed_).end;
+    case QTextCursor::Left:
+    case QTextCursor::Right:
+    case QTextCursor::PreviousCharacter:
+    case QTextCursor::NextCharacter: {
+      bool forward = operation == QTextCursor::NextCharacter;
+      if (operation == QTextCursor::Left || operation == QTextCursor::Right)
+        forward = (operation == QTextCursor::Right) != rightToLeft();
+      // A selection collapses to its end on that side.
+      if (mode == QTextCursor::MoveAnchor && position != anchor)
+        return forward ? std::max(position, anchor) : std::min(position, anchor);
+      return forward ? NextCharacterPosition(doc_, position, packed_)
+                     : PreviousCharacterPosition(doc_, position, packed_);
+    }
+    case QTextCursor::WordLeft:
+    case QTextCursor::WordRight:
+    case QTextCursor::PreviousWord:
+    case QTextCursor::NextWord: {
+      bool forward = operation == QTextCursor::NextWord;
+      if (operation == QTextCursor::WordLeft || operation == QTextCursor::WordRight)
+        forward = (operation == QTextCursor::WordRight) != rightToLeft();
+      return forward ? NextWordPosition(doc_, position, packed_)
+                     : PreviousWordPosition(doc_, position, packed_);
+    }
+    case QTextCursor::StartOfWord:
+      return StartOfWord(doc_, position, packed_).value_or(position);
+    case QTextCursor::EndOfWord:
+      return EndOfWord(doc_, position, packed_).value_or(position);
+    default: {
+      QTextCursor moved = cursor_;
+      moved.movePosition(operation, mode);
+      return moved.position();
+    }
+  }
 }
 
 void TextArea::CursorChanged(bool ensureVisible) {
@@ -1162,7 +753,6 @@ bool TextArea::event(QEvent* event) {
 }
 
 void TextArea::keyPressEvent(QKeyEvent* e) {
-  Unpack();
   // With no other control to move to, a Tab that changes focus reaches the area
   // after all; it types nothing.
   const bool tab = e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab;
@@ -1197,6 +787,7 @@ void TextArea::keyPressEvent(QKeyEvent* e) {
     e->ignore();
     return;
   }
+  Unpack();
   const quint64 changesBefore = changeCount_;
   // Edits after which the next typed character starts an undo step of its own.
   bool leavesNoInsertion = true;
@@ -1227,25 +818,22 @@ void TextArea::keyPressEvent(QKeyEvent* e) {
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData(mode);
     if (mime != nullptr) insertFromMimeData(mime);
   } else if (e->matches(QKeySequence::Delete)) {
-    QTextCursor local = cursor_;
-    local.deleteChar();
+    DeleteCharacter();
   } else if (e->matches(QKeySequence::Backspace)) {
     QTextCursor local = cursor_;
     local.deletePreviousChar();
   } else if (e->matches(QKeySequence::DeleteEndOfWord)) {
-    if (!cursor_.hasSelection())
-      cursor_.movePosition(QTextCursor::NextWord, QTextCursor::KeepAnchor);
+    if (!cursor_.hasSelection()) Move(QTextCursor::NextWord, QTextCursor::KeepAnchor);
     cursor_.removeSelectedText();
   } else if (e->matches(QKeySequence::DeleteStartOfWord)) {
-    if (!cursor_.hasSelection())
-      cursor_.movePosition(QTextCursor::PreviousWord, QTextCursor::KeepAnchor);
+    if (!cursor_.hasSelection()) Move(QTextCursor::PreviousWord, QTextCursor::KeepAnchor);
     cursor_.removeSelectedText();
   } else if (e->matches(QKeySequence::DeleteEndOfLine)) {
     const QTextBlock block = cursor_.block();
     if (cursor_.position() == block.position() + block.length() - 2) {
-      cursor_.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor);
+      Move(QTextCursor::Right, QTextCursor::KeepAnchor);
     } else {
-      cursor_.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+      Move(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
     }
     cursor_.removeSelectedText();
   } else {
@@ -1279,6 +867,29 @@ void TextArea::keyPressEvent(QKeyEvent* e) {
   e->accept();
   if (cursor_.position() != oldPosition) goalX_ = -1;
   CursorChanged();
+}
+
+// Delete removes the character after the cursor, as the toolkit's cursor does, but
+// without analysing the whole line to find where it ends: its code points go one by
+// one from the front, each a removal at the same place, which the document's undo
+// history joins into the one step that removing them at once makes.
+void TextArea::DeleteCharacter() {
+  if (cursor_.hasSelection()) {
+    cursor_.removeSelectedText();
+    return;
+  }
+  const int position = cursor_.position();
+  int remaining = NextCharacterPosition(doc_, position, packed_) - position;
+  const QString text = TextBetween(position, position + remaining);
+  QTextCursor local(doc_);
+  for (qsizetype at = 0; remaining > 0;) {
+    const int length =
+        text.size() > at + 1 && text[at].isHighSurrogate() && text[at + 1].isLowSurrogate() ? 2 : 1;
+    PlaceQuietly(local, position + length, position + length);
+    local.deletePreviousChar();
+    remaining -= length;
+    at += length;
+  }
 }
 
 void TextArea::NoteEdit(LastEdit::Kind kind) {
@@ -1363,165 +974,6 @@ bool TextArea::CursorMoveKey(QKeyEvent* e) {
   return true;
 }
 
-// Page Up and Page Down move the cursor by a screen of display lines, and the view
-// with it.
-void TextArea::MoveByPage(QKeyEvent* e) {
-  const bool select =
-      e->matches(QKeySequence::SelectNextPage) || e->matches(QKeySequence::SelectPreviousPage);
-  const bool down =
-      e->matches(QKeySequence::MoveToNextPage) || e->matches(QKeySequence::SelectNextPage);
-  const int step = std::max(1, viewport()->height() / display_->LineHeight() - 1);
-  MoveByDisplayLines(down ? step : -step,
-                     select ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
-  QScrollBar* bar = verticalScrollBar();
-  bar->setValue(bar->value() + (down ? step : -step));
-  CursorChanged();
-}
-
-// Up and Down move by display lines and keep to the column where the cursor stood.
-void TextArea::MoveByDisplayLines(int lines, QTextCursor::MoveMode mode) {
-  const int current = display_->LineOf(cursor_.position());
-  const qreal goal = goalX_ >= 0 ? goalX_ : cursorRect().left();
-  const int target = current + lines;
-  if (target < 0) {
-    cursor_.movePosition(QTextCursor::Start, mode);
-  } else if (target >= display_->LineCount()) {
-    cursor_.movePosition(QTextCursor::End, mode);
-  } else {
-    cursor_.setPosition(PositionAt(target, goal), mode);
-  }
-  goalX_ = goal;
-}
-
-int TextArea::DisplayLineCount() const {
-  return display_->LineCount();
-}
-
-int TextArea::DisplayLineStart(int line) const {
-  const Display::Line found = display_->LineAt(line);
-  return found.block.position() + found.start;
-}
-
-int TextArea::HitTest(const QPoint& point) const {
-  const int index = verticalScrollBar()->value() + (point.y() - kMargin) / display_->LineHeight();
-  if (point.y() < kMargin && verticalScrollBar()->value() == 0) return 0;
-  if (index >= display_->LineCount()) return doc_->characterCount() - 1;
-  return PositionAt(std::max(index, 0), point.x());
-}
-
-// The place nearest to x on a display line; the end of a cut line is the next one's
-// start, so a line that is cut ends a character before it.
-int TextArea::PositionAt(int lineIndex, qreal x) const {
-  const Display::Line line = display_->LineAt(lineIndex);
-  const std::unique_ptr<QTextLayout> layout = display_->LayoutOf(line);
-  int relative = layout->lineAt(0).xToCursor(x - kMargin);
-  relative = std::clamp(relative, 0, line.end - line.start);
-  if (relative == line.end - line.start && !display_->IsLastOfBlock(line) && relative > 0)
-    --relative;
-  return line.block.position() + line.start + relative;
-}
-
-QTextCursor TextArea::cursorForPosition(const QPoint& pos) const {
-  QTextCursor cursor(doc_);
-  cursor.setPosition(HitTest(pos));
-  return cursor;
-}
-
-QRect TextArea::cursorRect(const QTextCursor& cursor) const {
-  if (cursor.isNull()) return {};
-  const int index = display_->LineOf(cursor.position());
-  const Display::Line line = display_->LineAt(index);
-  const std::unique_ptr<QTextLayout> layout = display_->LayoutOf(line);
-  const int relative = cursor.position() - line.block.position() - line.start;
-  const qreal x = layout->lineAt(0).cursorToX(relative);
-  const int y = kMargin + (index - verticalScrollBar()->value()) * display_->LineHeight();
-  return QRect(static_cast<int>(x) + kMargin, y, kCursorWidth, display_->LineHeight());
-}
-
-void TextArea::ensureCursorVisible() {
-  const int index = display_->LineOf(cursor_.position());
-  QScrollBar* bar = verticalScrollBar();
-  const int visible = std::max(1, (viewport()->height() - kMargin) / display_->LineHeight());
-  if (index < bar->value()) {
-    bar->setValue(index);
-  } else if (index >= bar->value() + visible) {
-    bar->setValue(index - visible + 1);
-  }
-}
-
-void TextArea::UpdateScrollBar() {
-  QScrollBar* bar = verticalScrollBar();
-  const int visible = std::max(1, (viewport()->height() - kMargin) / display_->LineHeight());
-  bar->setPageStep(visible);
-  bar->setRange(0, std::max(0, display_->LineCount() - visible));
-}
-
-void TextArea::scrollContentsBy(int, int) {
-  viewport()->update();
-}
-
-void TextArea::paintEvent(QPaintEvent* event) {
-  QPainter painter(viewport());
-  const QRect area = event->rect();
-  const int height = display_->LineHeight();
-  const int top = verticalScrollBar()->value();
-  const int count = display_->LineCount();
-  const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
-  QTextCharFormat selected;
-  selected.setBackground(palette().brush(group, QPalette::Highlight));
-  selected.setForeground(palette().brush(group, QPalette::HighlightedText));
-  const int selectionStart = cursor_.selectionStart();
-  const int selectionEnd = cursor_.selectionEnd();
-  painter.setPen(palette().color(group, QPalette::Text));
-  for (int index = top + std::max(0, (area.top() - kMargin) / height); index < count; ++index) {
-    const int y = kMargin + (index - top) * height;
-    if (y > area.bottom()) break;
-    const Display::Line line = display_->LineAt(index);
-    const int start = line.block.position() + line.start;
-    const int end = line.block.position() + line.end;
-    const bool hasCursor =
-        cursor_.position() >= start &&
-        (cursor_.position() < end || (cursor_.position() == end && display_->IsLastOfBlock(line)));
-    const bool composing = hasCursor && !preedit_.isEmpty();
-    const int cursorAt = cursor_.position() - start;
-    const std::unique_ptr<QTextLayout> layout =
-        display_->LayoutOf(line, composing ? cursorAt : -1, preedit_);
-    QList<QTextLayout::FormatRange> selections;
-    if (selectionEnd > start && selectionStart < end + 1 && cursor_.hasSelection()) {
-      QTextLayout::FormatRange range;
-      range.start = std::max(selectionStart, start) - start;
-      range.length = std::min(selectionEnd, end) - start - range.start;
-      range.format = selected;
-      if (range.length > 0) selections.append(range);
-      if (selectionEnd > end && display_->IsLastOfBlock(line)) {
-        // The line break is selected too.
-        const qreal x = layout->lineAt(0).naturalTextWidth() + kMargin;
-        painter.fillRect(QRectF(x, y, height / 2.0, height), selected.background());
-      }
-    }
-    layout->draw(&painter, QPointF(kMargin, y), selections);
-    if (hasCursor && cursorOn_) {
-      int at = cursorAt;
-      if (composing) at += preeditCursor_;
-      layout->drawCursor(&painter, QPointF(kMargin, y), at, kCursorWidth);
-    }
-  }
-  if (!dropCursor_.isNull()) {
-    const QRect rect = cursorRect(dropCursor_);
-    painter.fillRect(rect, palette().color(QPalette::Text));
-  }
-}
-
-void TextArea::resizeEvent(QResizeEvent* event) {
-  QAbstractScrollArea::resizeEvent(event);
-  const qreal width = viewport()->width() - 2 * kMargin;
-  if (std::abs(width - display_->Width()) >= 1) {
-    display_->SetGeometry(font(), width);
-    display_->Rebuild();
-  }
-  UpdateScrollBar();
-}
-
 void TextArea::changeEvent(QEvent* event) {
   QAbstractScrollArea::changeEvent(event);
   if (event->type() == QEvent::FontChange) {
@@ -1558,7 +1010,6 @@ void TextArea::timerEvent(QTimerEvent* event) {
 }
 
 void TextArea::mousePressEvent(QMouseEvent* event) {
-  Unpack();
   const QPoint pos = event->position().toPoint();
   mousePressPoint_ = pos;
   mightStartDrag_ = false;
@@ -1568,23 +1019,26 @@ void TextArea::mousePressEvent(QMouseEvent* event) {
   }
   mousePressed_ = true;
   if (!preedit_.isEmpty()) {
-    // A click ends the composition: what was composed stays.
-    QInputMethodEvent commit;
-    commit.setCommitString(preedit_);
-    QGuiApplication::inputMethod()->reset();
-    inputMethodEvent(&commit);
+    // A click ends the composition: the input method commits what it composed, if
+    // it will; what it does not commit goes.
+    QGuiApplication::inputMethod()->commit();
+    if (!preedit_.isEmpty()) {
+      preedit_.clear();
+      preeditCursor_ = 0;
+      viewport()->update();
+    }
   }
   if (tripleClickTimer_.isActive() &&
       (pos - tripleClickPoint_).manhattanLength() < QApplication::startDragDistance()) {
-    cursor_.movePosition(QTextCursor::StartOfBlock);
-    cursor_.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    cursor_.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+    Move(QTextCursor::StartOfBlock, QTextCursor::MoveAnchor);
+    Move(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    Move(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
     selectedBlockOnTripleClick_ = cursor_;
     tripleClickTimer_.stop();
   } else {
     const int position = HitTest(pos);
     if (event->modifiers() == Qt::ShiftModifier) {
-      ExtendSelection(position);
+      ExtendSelection(position, pos.x());
     } else {
       if (cursor_.hasSelection() && position >= cursor_.selectionStart() &&
           position <= cursor_.selectionEnd()) {
@@ -1593,7 +1047,7 @@ void TextArea::mousePressEvent(QMouseEvent* event) {
       }
       selectedWordOnDoubleClick_ = QTextCursor();
       selectedBlockOnTripleClick_ = QTextCursor();
-      cursor_.setPosition(position);
+      PlaceQuietly(cursor_, position, position);
     }
   }
   goalX_ = -1;
@@ -1608,7 +1062,7 @@ void TextArea::mouseMoveEvent(QMouseEvent* event) {
     return;
   }
   if (!mousePressed_) return;
-  ExtendSelection(HitTest(pos));
+  ExtendSelection(HitTest(pos), pos.x());
   goalX_ = -1;
   CursorChanged();
 }
@@ -1633,15 +1087,19 @@ void TextArea::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TextArea::mouseDoubleClickEvent(QMouseEvent* event) {
-  Unpack();
   if (event->button() != Qt::LeftButton) {
     event->ignore();
     return;
   }
   const QPoint pos = event->position().toPoint();
   mightStartDrag_ = false;
-  cursor_.setPosition(HitTest(pos));
-  if (cursor_.block().length() > 1) cursor_.select(QTextCursor::WordUnderCursor);
+  const int position = HitTest(pos);
+  PlaceQuietly(cursor_, position, position);
+  const Display::Line line = display_->LineAt(display_->LineOf(position));
+  if (line.end > line.start) {
+    Move(QTextCursor::StartOfWord, QTextCursor::MoveAnchor);
+    Move(QTextCursor::EndOfWord, QTextCursor::KeepAnchor);
+  }
   selectedWordOnDoubleClick_ = cursor_;
   tripleClickPoint_ = pos;
   tripleClickTimer_.start(QApplication::doubleClickInterval(), this);
@@ -1652,32 +1110,33 @@ void TextArea::mouseDoubleClickEvent(QMouseEvent* event) {
 
 // A selection made by lines after a triple click, by words after a double click,
 // else by characters.
-void TextArea::ExtendSelection(int position) {
+void TextArea::ExtendSelection(int position, qreal mouseX) {
   if (selectedBlockOnTripleClick_.hasSelection()) {
     ExtendBlockwiseSelection(position);
   } else if (selectedWordOnDoubleClick_.hasSelection()) {
-    ExtendWordwiseSelection(position);
+    ExtendWordwiseSelection(position, mouseX);
   } else {
-    cursor_.setPosition(position, QTextCursor::KeepAnchor);
+    PlaceQuietly(cursor_, cursor_.anchor(), position);
   }
 }
 
-void TextArea::ExtendWordwiseSelection(int position) {
+// The selection reaches the edge of the word under the mouse that is nearer to it,
+// and only while the mouse is over that word on its display line.
+void TextArea::ExtendWordwiseSelection(int position, qreal mouseX) {
   const QTextCursor& word = selectedWordOnDoubleClick_;
   if (position >= word.selectionStart() && position <= word.selectionEnd()) {
     cursor_ = word;
     return;
   }
-  QTextCursor other(doc_);
-  other.setPosition(position);
-  if (position < word.position()) {
-    other.movePosition(QTextCursor::StartOfWord);
-    cursor_.setPosition(word.selectionEnd());
-  } else {
-    other.movePosition(QTextCursor::EndOfWord);
-    cursor_.setPosition(word.selectionStart());
-  }
-  cursor_.setPosition(other.position(), QTextCursor::KeepAnchor);
+  const std::optional<int> start = StartOfWord(doc_, position, packed_);
+  if (!start) return;
+  const std::optional<int> end = EndOfWord(doc_, *start, packed_);
+  if (!end || *end == *start || display_->LineOf(*end) != display_->LineOf(*start)) return;
+  const qreal startX = CursorX(*start) + kMargin;
+  const qreal endX = CursorX(*end) + kMargin;
+  if (mouseX < startX || mouseX > endX) return;
+  const int anchor = position < word.position() ? word.selectionEnd() : word.selectionStart();
+  PlaceQuietly(cursor_, anchor, mouseX - startX < endX - mouseX ? *start : *end);
 }
 
 void TextArea::ExtendBlockwiseSelection(int position) {
@@ -1687,14 +1146,12 @@ void TextArea::ExtendBlockwiseSelection(int position) {
     return;
   }
   if (position < block.position()) {
-    cursor_.setPosition(block.selectionEnd());
-    cursor_.setPosition(position, QTextCursor::KeepAnchor);
-    cursor_.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
+    PlaceQuietly(cursor_, block.selectionEnd(), position);
+    Move(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
   } else {
-    cursor_.setPosition(block.selectionStart());
-    cursor_.setPosition(position, QTextCursor::KeepAnchor);
-    cursor_.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    cursor_.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+    PlaceQuietly(cursor_, block.selectionStart(), position);
+    Move(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    Move(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
   }
 }
 
@@ -1712,6 +1169,7 @@ void TextArea::StartDrag() {
     action = drag->exec(actions, Qt::CopyAction);
   }
   if (action == Qt::MoveAction && drag->target() != this && drag->target() != viewport()) {
+    Unpack();
     cursor_.removeSelectedText();
     CursorChanged();
   }
@@ -1738,6 +1196,7 @@ void TextArea::contextMenuEvent(QContextMenuEvent* event) {
   if (Editable()) {
     add("&Paste", QKeySequence::Paste, canPaste(), [this] { paste(); });
     add("Delete", QKeySequence::UnknownKey, selection, [this] {
+      Unpack();
       cursor_.removeSelectedText();
       CursorChanged();
     });

@@ -81,16 +81,18 @@ class TextArea : public QAbstractScrollArea {
   // text that replaces the whole text is kept exactly, as a paste is.
   void insertPlainText(const QString& text);
 
-  // Lines up to this many characters are cut only where they are wider than the
-  // area; longer ones are cut from the start, wherever an edit falls.
-  static constexpr int kLongLine = 1000;
+  // Lines up to this many characters are laid out whole, as the toolkit's plain
+  // text area lays them out; longer ones are cut a display line at a time, from the
+  // start, as far as they are shown.
+  static constexpr int kLongLine = 4096;
 
   // What the edit menu asks, without unpacking a packed text.
   bool HasSelection() const;
   bool IsUndoAvailable() const;
   bool IsEmpty() const;
 
-  // The number of display lines, and where one starts, for tests and benchmarks.
+  // The number of display lines (every line cut), and where one starts, for tests
+  // and benchmarks.
   int DisplayLineCount() const;
   int DisplayLineStart(int line) const;
 
@@ -137,8 +139,11 @@ class TextArea : public QAbstractScrollArea {
   void InsertPasted(const QString& text, bool asFragment);
   void KeepPastedValue();
   void Move(QTextCursor::MoveOperation operation, QTextCursor::MoveMode mode);
+  int MoveTarget(QTextCursor::MoveOperation operation, QTextCursor::MoveMode mode) const;
   void MoveByPage(QKeyEvent* event);
   void MoveByDisplayLines(int lines, QTextCursor::MoveMode mode);
+  void MoveToDisplayLine(int index, QTextCursor::MoveMode mode);
+  void DeleteCharacter();
   bool CursorMoveKey(QKeyEvent* event);
   void InsertParagraphSeparator();
   // What the last edit left on top of the document's undo stack, as far as the next
@@ -159,11 +164,12 @@ class TextArea : public QAbstractScrollArea {
   void SetClipboardSelection();
   int HitTest(const QPoint& viewportPoint) const;
   int PositionAt(int lineIndex, qreal x) const;
+  qreal CursorX(int position) const;
   // The user's text between two positions of the document, LF between lines.
   QString TextBetween(int from, int to) const;
   void StartDrag();
-  void ExtendSelection(int position);
-  void ExtendWordwiseSelection(int position);
+  void ExtendSelection(int position, qreal mouseX);
+  void ExtendWordwiseSelection(int position, qreal mouseX);
   void ExtendBlockwiseSelection(int position);
   void CursorChanged(bool ensureVisible = true);
   void RestartBlink();

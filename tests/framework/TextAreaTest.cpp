@@ -11,6 +11,7 @@
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QVBoxLayout>
 #include <memory>
 #include <random>
@@ -222,19 +223,52 @@ TEST_F(PastedTextArea, PasteIntoAnEmptyAreaOrOverEverythingKeepsTheTextExactly) 
   EXPECT_EQ(area->Text(), "a1\n2\n3b");
 }
 
+// A line too long to be laid out whole is cut a display line at a time, with widths
+// added up rather than shaped: its display lines fit and break where the toolkit's
+// own layout of the whole line breaks, but for a rare one that rounding moves by a
+// character.
 TEST_F(ShownTextArea, LongLineIsShownAsDisplayLinesThatEachFitTheWidth) {
-  const std::string value = Base64Line(200'000);
-  area->SetText(value);
-  const QStringList lines = DisplayLines();
-  ASSERT_GT(lines.size(), 200'000 / 100);
-  const QFontMetricsF metrics(area->font());
-  const qreal available = AvailableWidth();
-  for (int i = 0; i < lines.size() - 1; i += 97) {
-    EXPECT_LE(metrics.horizontalAdvance(lines[i]), available) << "line " << i;
-    EXPECT_GT(metrics.horizontalAdvance(lines[i]), 0.8 * available) << "line " << i;
+  struct Case {
+    const char* name;
+    std::string value;
+  };
+  std::string prose;
+  for (int i = 0; prose.size() < 200'000; ++i)
+    prose +=
+        std::string(i % 7 == 0 ? "Then, " : "the quick brown fox jumps over ") + "a lazy dog. ";
+  const Case cases[] = {{"Base64", Base64Line(200'000)}, {"prose", prose}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    area->SetText(c.value);
+    const QStringList lines = DisplayLines();
+    const QFontMetricsF metrics(area->font());
+    const qreal available = AvailableWidth();
+    for (int i = 0; i < lines.size() - 1; i += 97)
+      EXPECT_LE(metrics.horizontalAdvance(lines[i].trimmed()), available) << "line " << i;
+
+    // From where each display line starts, the toolkit's layout ends its first line
+    // at the same place, but for the odd line that ends within a pixel of the edge,
+    // where the toolkit also counts how far a glyph reaches past its advance.
+    const QString text = Framework::ToQString(c.value);
+    const std::vector<int> starts = DisplayLineStarts();
+    int same = 0;
+    int sampled = 0;
+    for (std::size_t i = 0; i + 1 < starts.size(); i += 7, ++sampled) {
+      QTextLayout layout(text.mid(starts[i], 400), area->font());
+      QTextOption option;
+      option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+      layout.setTextOption(option);
+      layout.beginLayout();
+      QTextLine first = layout.createLine();
+      first.setLineWidth(available);
+      layout.endLayout();
+      const int toolkitEnd = starts[i] + first.textLength();
+      same += starts[i + 1] == toolkitEnd;
+    }
+    EXPECT_GE(same * 100, sampled * 95) << same << " of " << sampled;
+    EXPECT_EQ(area->document()->blockCount(), 1);  // the document holds the line as it is
+    EXPECT_EQ(area->Text(), c.value);
   }
-  EXPECT_EQ(area->document()->blockCount(), 1);  // the document holds the line as it is
-  EXPECT_EQ(area->Text(), value);
 }
 
 TEST_F(ShownTextArea, DisplayLinesFollowBlanksAndNeverSplitACharacter) {

@@ -1,0 +1,584 @@
+#include "platform/framework/TextAreaDisplay.h"
+
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTextBoundaryFinder>
+#include <algorithm>
+#include <cmath>
+
+namespace Framework {
+
+using namespace TextAreaDetail;
+
+namespace {
+
+// After an edit in a long line, its display lines are cut afresh this many
+// characters past the edit at most; beyond, the old cuts stand, the first of them
+// ending a display line that may be shorter than the area. Without a bound, a line
+// of characters of one width (CJK, digits) would be cut again to its end on every
+// keystroke, since no new cut ever meets an old one there.
+constexpr int kResync = 4096;
+
+// Characters of context the line-break finder sees past the place where a display
+// line must end.
+constexpr int kBreakContext = 16;
+
+bool IsAsciiLetterOrDigit(QChar c) {
+  const char16_t u = c.unicode();
+  return (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z');
+}
+
+// The length of a word of ASCII letters and digits, with one closing punctuation
+// mark, that starts at a place and ends before a blank; 0 where there is none. Such
+// a word allows no line break inside it.
+qsizetype PlainWordLength(QStringView text, qsizetype at) {
+  constexpr qsizetype kLongestWord = 24;
+  qsizetype end = at;
+  while (end < text.size() && end - at < kLongestWord && IsAsciiLetterOrDigit(text[end])) ++end;
+  if (end == at) return 0;
+  if (end < text.size() && QStringView(u".,;:!?").contains(text[end])) ++end;
+  if (end < text.size() && !IsHangingBlank(text[end])) return 0;
+  return end - at;
+}
+
+}  // namespace
+
+TextArea::Display::Display(TextArea* area) : area_(area) {}
+
+void TextArea::Display::SetGeometry(const QFont& font, qreal width) {
+  font_ = font;
+  width_ = width;
+  widths_ = std::make_unique<CharacterWidths>(font);
+  lineHeight_ = std::max(1, QFontMetrics(font).lineSpacing());
+  averageWidth_ = std::max<qreal>(1, QFontMetricsF(font).averageCharWidth());
+}
+
+int TextArea::Display::Guess(int characters) const {
+  if (characters <= 0) return 1;
+  const qreal lines =
+      std::ceil(characters * averageWidth_ / std::max<qreal>(width_, averageWidth_));
+  return static_cast<int>(std::clamp<qreal>(lines, 1, characters));
+}
+
+TextArea::Display::BlockLines TextArea::Display::Fresh(const QTextBlock& block) const {
+  BlockLines lines;
+  lines.length = block.length() - 1;
+  lines.complete = lines.length == 0;
+  lines.rest = lines.complete ? 0 : Guess(lines.length) - 1;
+  return lines;
+}
+
+void TextArea::Display::Rebuild() {
+  blocks_.clear();
+  blocks_.reserve(static_cast<std::size_t>(area_->doc_->blockCount()));
+  for (QTextBlock block = area_->doc_->begin(); block.isValid(); block = block.next())
+    blocks_.push_back(Fresh(block));
+  prefixDirty_ = true;
+}
+
+// Inside an edit block the document tells of its changes only at the end; what asks
+// for display lines before then gets them afresh.
+void TextArea::Display::Follow() {
+  if (static_cast<int>(blocks_.size()) != area_->doc_->blockCount()) Rebuild();
+}
+
+void TextArea::Display::UpdatePrefix() {
+  if (!prefixDirty_) return;
+  prefix_.resize(blocks_.size() + 1);
+  int sum = 0;
+  for (std::size_t i = 0; i < blocks_.size(); ++i) {
+    prefix_[i] = sum;
+    sum += blocks_[i].Count();
+  }
+  prefix_[blocks_.size()] = sum;
+  prefixDirty_ = false;
+}
+
+void TextArea::Display::CutWhole(const QTextBlock& block, BlockLines& lines) {
+  lines.cuts.clear();
+  lines.complete = true;
+  lines.rest = 0;
+  prefixDirty_ = true;
+  if (lines.length == 0) return;
+  QTextLayout layout(block.text(), font_);
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  option.setTabStopDistance(TabWidth());
+  option.setTextDirection(
+      DirectionOf(TextLine{block, block.position(), block.position() + lines.length}));
+  layout.setTextOption(option);
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(width_);
+    if (line.textStart() > 0) lines.cuts.push_back(line.textStart());
+  }
+  layout.endLayout();
+}
+
+void TextArea::Display::CutMore(const QTextBlock& block, BlockLines& lines) {
+  if (lines.complete) return;
+  if (lines.length <= kLongLine) {
+    CutWhole(block, lines);
+    return;
+  }
+  bool separator = false;
+  const int end = LineEnd(block, lines.LastStart(), lines.length, &separator);
+  Append(lines, end, separator);
+}
+
+// Adds the end of the last display line cut; a line separator at the block's end
+// still opens a display line after it.
+bool TextArea::Display::Append(BlockLines& lines, int end, bool separator) {
+  prefixDirty_ = true;
+  if (end < lines.length || separator) lines.cuts.push_back(end);
+  lines.complete = end >= lines.length;
+  lines.rest = lines.complete ? 0 : Guess(lines.length - end) - 1;
+  return lines.complete;
+}
+
+int TextArea::Display::LineEnd(const QTextBlock& block, int start, int length, bool* separator) {
+  const qreal width = std::max<qreal>(width_, 0);
+  *separator = false;
+  int window = static_cast<int>(width / averageWidth_) * 2 + 32;
+  for (;;) {
+    const int to = std::min(length, start + window);
+    const bool reachesEnd = to == length;
+    const QString text = BlockText(block, start, to);
+    std::unique_ptr<QTextBoundaryFinder> characters;
+    qreal x = 0;
+    qsizetype limit = -1;  // where the first character that does not fit starts
+    bool simple = true;    // ASCII letters and digits alone, which never allow a break
+    for (qsizetype at = 0; at < text.size();) {
+      const QChar c = text[at];
+      if (c == QChar::LineSeparator) {
+        *separator = true;
+        return start + static_cast<int>(at) + 1;
+      }
+      qsizetype next = at + 1;
+      if (c.unicode() >= 0x80 || (next < text.size() && text[next].unicode() >= 0x300)) {
+        if (characters == nullptr)
+          characters = std::make_unique<QTextBoundaryFinder>(QTextBoundaryFinder::Grapheme, text);
+        characters->setPosition(at);
+        next = characters->toNextBoundary();
+        if (next < 0) next = text.size();
+      }
+      if (next == text.size() && !reachesEnd) break;  // the character may go on
+      // A plain word after a blank is measured whole, as the toolkit shapes it,
+      // kerning included; it fits whole or goes to the next display line.
+      if (at > 0 && IsHangingBlank(text[at - 1])) {
+        const qsizetype word = PlainWordLength(text, at);
+        if (word > 0 && (at + word < text.size() || reachesEnd)) {
+          const qreal advance =
+              widths_->Of(QStringView(text).mid(at, word)) + widths_->Kerning(text[at - 1], c);
+          if (x + advance > width) {
+            limit = at;
+            simple = false;
+            break;
+          }
+          simple = false;
+          x += advance;
+          at += word;
+          continue;
+        }
+      }
+      const qreal advance = c == u'\t' ? TabWidth() - std::fmod(x, TabWidth())
+                                       : widths_->Of(QStringView(text).mid(at, next - at)) +
+                                             (at > 0 ? widths_->Kerning(text[at - 1], c) : 0);
+      if (!IsHangingBlank(c) && x + advance > width && at > 0) {
+        limit = at;
+        simple = simple && IsAsciiLetterOrDigit(c);
+        break;
+      }
+      simple = simple && IsAsciiLetterOrDigit(c);
+      x += advance;
+      at = next;
+    }
+    if (limit < 0) {
+      if (reachesEnd) return length;
+      window *= 2;  // one display line longer than the window
+      continue;
+    }
+    if (!simple) {
+      // The last place before the limit where the toolkit allows a line to break;
+      // blanks before it hang past the edge.
+      const QStringView context =
+          QStringView(text).left(std::min<qsizetype>(text.size(), limit + kBreakContext));
+      QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, context);
+      breaks.setPosition(limit);
+      const qsizetype found = breaks.isAtBoundary() ? limit : breaks.toPreviousBoundary();
+      if (found > 0) return start + static_cast<int>(found);
+    }
+    // One word longer than the line: it is cut after its last character that fits.
+    return start + static_cast<int>(limit);
+  }
+}
+
+void TextArea::Display::Changed(int position, int removed, int added) {
+  QTextDocument* document = area_->doc_;
+  const int newCount = document->blockCount();
+  const int oldCount = static_cast<int>(blocks_.size());
+  const QTextBlock firstBlock = document->findBlock(position);
+  QTextBlock lastBlock = document->findBlock(position + added);
+  if (!lastBlock.isValid()) lastBlock = document->lastBlock();
+  const int first = firstBlock.blockNumber();
+  const int newLength = lastBlock.blockNumber() - first + 1;
+  const int oldLength = newLength - (newCount - oldCount);
+  if (first < 0 || oldLength < 1 || first + oldLength > oldCount) {
+    Rebuild();
+    return;
+  }
+  prefixDirty_ = true;
+  BlockLines& changed = blocks_[static_cast<std::size_t>(first)];
+  const int relative = position - firstBlock.position();
+  if (oldLength == 1 && newLength == 1) {
+    ChangedInBlock(firstBlock, changed, relative, removed, added);
+    return;
+  }
+  // The first block keeps its display lines before the one before the edit; the
+  // others are cut when they are needed.
+  BlockLines head = Fresh(firstBlock);
+  if (head.length > kLongLine && !changed.cuts.empty()) {
+    const auto edited = std::upper_bound(changed.cuts.begin(), changed.cuts.end(), relative);
+    const auto kept = edited == changed.cuts.begin() ? edited : edited - 1;
+    head.cuts.assign(changed.cuts.begin(), kept);
+    head.rest = Guess(head.length - head.LastStart()) - 1;
+  }
+  const auto at = blocks_.begin() + first;
+  blocks_.erase(at, at + oldLength);
+  std::vector<BlockLines> fresh;
+  fresh.reserve(static_cast<std::size_t>(newLength));
+  fresh.push_back(std::move(head));
+  QTextBlock block = firstBlock.next();
+  for (int i = 1; i < newLength && block.isValid(); ++i, block = block.next())
+    fresh.push_back(Fresh(block));
+  blocks_.insert(blocks_.begin() + first, std::make_move_iterator(fresh.begin()),
+                 std::make_move_iterator(fresh.end()));
+}
+
+void TextArea::Display::ChangedInBlock(const QTextBlock& block, BlockLines& lines, int position,
+                                       int removed, int added) {
+  BlockLines old = std::move(lines);
+  lines = Fresh(block);
+  if (lines.length <= kLongLine || old.cuts.empty()) return;
+  const int delta = added - removed;
+  if (!old.complete && position > old.LastStart()) {
+    // Beyond what was cut: only the guess changes.
+    lines.cuts = std::move(old.cuts);
+    lines.rest = Guess(lines.length - lines.LastStart()) - 1;
+    return;
+  }
+  // Display lines before the one before the edit are as they were.
+  const auto edited = std::upper_bound(old.cuts.begin(), old.cuts.end(), position);
+  lines.cuts.assign(old.cuts.begin(), edited == old.cuts.begin() ? edited : edited - 1);
+  // The old cuts past the edit, where they stand now.
+  std::vector<int> after;
+  for (auto it = std::upper_bound(old.cuts.begin(), old.cuts.end(), position + removed);
+       it != old.cuts.end(); ++it)
+    after.push_back(*it + delta);
+  const auto takeOld = [&](std::vector<int>::const_iterator from) {
+    lines.cuts.insert(lines.cuts.end(), from, std::vector<int>::const_iterator(after.end()));
+    lines.complete = old.complete;
+    lines.rest = old.complete ? 0 : Guess(lines.length - lines.LastStart()) - 1;
+  };
+  const int settled = position + added;
+  for (;;) {
+    const int start = lines.LastStart();
+    if (start > settled + kResync) {
+      // The rest of the old display line that holds `start` fits: the old cuts stand.
+      takeOld(std::upper_bound(after.cbegin(), after.cend(), start));
+      return;
+    }
+    bool separator = false;
+    const int end = LineEnd(block, start, lines.length, &separator);
+    if (Append(lines, end, separator)) return;
+    if (end > settled) {
+      const auto same = std::lower_bound(after.cbegin(), after.cend(), end);
+      if (same != after.cend() && *same == end) {
+        takeOld(same + 1);
+        return;
+      }
+    }
+  }
+}
+
+// The first display line of the block after the one that shows a display line,
+// with every line of that block cut.
+int TextArea::Display::NextBlockLine(int index) {
+  const Line line = LineAt(index);
+  const int number = line.block.blockNumber();
+  BlockLines& lines = blocks_[static_cast<std::size_t>(number)];
+  while (!lines.complete) CutMore(line.block, lines);
+  UpdatePrefix();
+  return prefix_[static_cast<std::size_t>(number) + 1];
+}
+
+int TextArea::Display::LineCount() {
+  Follow();
+  UpdatePrefix();
+  return std::max(1, prefix_.back());
+}
+
+TextArea::Display::Line TextArea::Display::LineAt(int index) {
+  Follow();
+  QTextDocument* document = area_->doc_;
+  for (;;) {
+    UpdatePrefix();
+    index = std::clamp(index, 0, std::max(1, prefix_.back()) - 1);
+    const int number =
+        static_cast<int>(std::upper_bound(prefix_.begin(), prefix_.end() - 1, index) -
+                         prefix_.begin()) -
+        1;
+    BlockLines& lines = blocks_[static_cast<std::size_t>(number)];
+    const QTextBlock block = document->findBlockByNumber(number);
+    const int inBlock = index - prefix_[static_cast<std::size_t>(number)];
+    while (!lines.complete && inBlock >= static_cast<int>(lines.cuts.size())) CutMore(block, lines);
+    if (inBlock >= lines.Count()) continue;  // fewer display lines than guessed: further on
+    Line line;
+    line.block = block;
+    line.start = inBlock == 0 ? 0 : lines.cuts[static_cast<std::size_t>(inBlock - 1)];
+    line.end = inBlock < static_cast<int>(lines.cuts.size())
+                   ? lines.cuts[static_cast<std::size_t>(inBlock)]
+                   : lines.length;
+    return line;
+  }
+}
+
+int TextArea::Display::LineOf(int position) {
+  Follow();
+  const QTextBlock block = area_->doc_->findBlock(position);
+  if (!block.isValid()) return LineCount() - 1;
+  BlockLines& lines = blocks_[static_cast<std::size_t>(block.blockNumber())];
+  const int relative = position - block.position();
+  while (!lines.complete && relative > lines.LastStart()) CutMore(block, lines);
+  UpdatePrefix();
+  const int inBlock = static_cast<int>(
+      std::upper_bound(lines.cuts.begin(), lines.cuts.end(), relative) - lines.cuts.begin());
+  return prefix_[static_cast<std::size_t>(block.blockNumber())] + inBlock;
+}
+
+std::unique_ptr<QTextLayout> TextArea::Display::LayoutOf(const Line& line, int preeditAt,
+                                                         const QString& preedit) const {
+  auto layout = std::make_unique<QTextLayout>(BlockText(line.block, line.start, line.end), font_);
+  QTextOption option;
+  option.setWrapMode(QTextOption::NoWrap);
+  option.setTabStopDistance(TabWidth());
+  // A display line goes the way its whole line does.
+  option.setTextDirection(
+      DirectionOf(TextLineAt(area_->doc_, line.block.position() + line.start, area_->packed_)));
+  option.setAlignment(Qt::AlignLeft);
+  layout->setTextOption(option);
+  layout->setCacheEnabled(true);
+  if (preeditAt >= 0) layout->setPreeditArea(preeditAt, preedit);
+  layout->beginLayout();
+  QTextLine text = layout->createLine();
+  text.setLeadingIncluded(true);
+  text.setLineWidth(std::max<qreal>(width_, 0));
+  text.setPosition(QPointF(0, 0));
+  layout->endLayout();
+  return layout;
+}
+
+// Page Up and Page Down scroll by the display lines wholly in view, and the cursor
+// keeps its place on screen; where the text's end (or start) is already within a
+// page, the cursor goes to the last (or first) display line.
+void TextArea::MoveByPage(QKeyEvent* e) {
+  const bool select =
+      e->matches(QKeySequence::SelectNextPage) || e->matches(QKeySequence::SelectPreviousPage);
+  const bool down =
+      e->matches(QKeySequence::MoveToNextPage) || e->matches(QKeySequence::SelectNextPage);
+  const QTextCursor::MoveMode mode = select ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor;
+  ensureCursorVisible();
+  QScrollBar* bar = verticalScrollBar();
+  const int height = display_->LineHeight();
+  const int top = bar->value();
+  const int count = display_->LineCount();
+  const int current = display_->LineOf(cursor_.position());
+  int target;
+  if (down) {
+    const int firstNotWhole = top + std::max(1, (viewport()->height() - kMargin) / height);
+    if (firstNotWhole >= count) {
+      target = count - 1;
+    } else {
+      bar->setValue(firstNotWhole);
+      target = std::max(current + 1, bar->value() + current - top);
+    }
+  } else {
+    const int page = std::max(1, viewport()->height() / height);
+    if (top - page <= 0) {
+      target = 0;
+    } else {
+      bar->setValue(top - page);
+      target = std::min(current - 1, bar->value() + current - top);
+    }
+  }
+  MoveToDisplayLine(std::clamp(target, 0, count - 1), mode);
+  CursorChanged();
+}
+
+// Up and Down move by display lines and keep to the column where the cursor stood;
+// on the first line Up, and on the last Down, stay where they are.
+void TextArea::MoveByDisplayLines(int lines, QTextCursor::MoveMode mode) {
+  const int target = display_->LineOf(cursor_.position()) + lines;
+  if (target < 0 || target >= display_->LineCount()) return;
+  MoveToDisplayLine(target, mode);
+}
+
+void TextArea::MoveToDisplayLine(int index, QTextCursor::MoveMode mode) {
+  const qreal goal = goalX_ >= 0 ? goalX_ : CursorX(cursor_.position());
+  const int position = PositionAt(index, goal + kMargin);
+  PlaceQuietly(cursor_, mode == QTextCursor::KeepAnchor ? cursor_.anchor() : position, position);
+  goalX_ = goal;
+}
+
+int TextArea::DisplayLineCount() const {
+  // Every line cut, so that the count is what the text needs, not a guess.
+  display_->LineOf(doc_->characterCount() - 1);
+  for (int index = 0; index < display_->LineCount(); index = display_->NextBlockLine(index)) {
+  }
+  const_cast<TextArea*>(this)->UpdateScrollBar();
+  return display_->LineCount();
+}
+
+int TextArea::DisplayLineStart(int line) const {
+  const Display::Line found = display_->LineAt(line);
+  return found.block.position() + found.start;
+}
+
+int TextArea::HitTest(const QPoint& point) const {
+  const int index = verticalScrollBar()->value() + (point.y() - kMargin) / display_->LineHeight();
+  if (point.y() < kMargin && verticalScrollBar()->value() == 0) return 0;
+  if (index >= display_->LineCount()) return doc_->characterCount() - 1;
+  return PositionAt(std::max(index, 0), point.x());
+}
+
+// The place nearest to x on a display line; the end of a cut line is the next one's
+// start, so a line that is cut ends a character before it.
+int TextArea::PositionAt(int lineIndex, qreal x) const {
+  const Display::Line line = display_->LineAt(lineIndex);
+  const std::unique_ptr<QTextLayout> layout = display_->LayoutOf(line);
+  int relative = layout->lineAt(0).xToCursor(x - kMargin);
+  relative = std::clamp(relative, 0, line.end - line.start);
+  const int start = line.block.position() + line.start;
+  if (relative == line.end - line.start && !display_->IsLastOfBlock(line) && relative > 0)
+    return std::max(start, PreviousCharacterPosition(doc_, start + relative, packed_));
+  // Never inside a character: between an emoji's halves or before a mark.
+  return CharacterStartAtOrBefore(doc_, start + relative, packed_);
+}
+
+QTextCursor TextArea::cursorForPosition(const QPoint& pos) const {
+  QTextCursor cursor(doc_);
+  cursor.setPosition(HitTest(pos));
+  return cursor;
+}
+
+// Where the cursor stands on its display line; blanks that hang past the area's
+// edge leave it at the edge, as the toolkit's plain area does.
+qreal TextArea::CursorX(int position) const {
+  const Display::Line line = display_->LineAt(display_->LineOf(position));
+  const std::unique_ptr<QTextLayout> layout = display_->LayoutOf(line);
+  const qreal x = layout->lineAt(0).cursorToX(position - line.block.position() - line.start);
+  return std::min(x, std::max<qreal>(display_->Width(), 0));
+}
+
+QRect TextArea::cursorRect(const QTextCursor& cursor) const {
+  if (cursor.isNull()) return {};
+  const int index = display_->LineOf(cursor.position());
+  const int y = kMargin + (index - verticalScrollBar()->value()) * display_->LineHeight();
+  return QRect(static_cast<int>(CursorX(cursor.position())) + kMargin, y, kCursorWidth,
+               display_->LineHeight());
+}
+
+void TextArea::ensureCursorVisible() {
+  const int index = display_->LineOf(cursor_.position());
+  UpdateScrollBar();  // cutting may have found more display lines than guessed
+  QScrollBar* bar = verticalScrollBar();
+  const int visible = std::max(1, (viewport()->height() - kMargin) / display_->LineHeight());
+  if (index < bar->value()) {
+    bar->setValue(index);
+  } else if (index >= bar->value() + visible) {
+    bar->setValue(index - visible + 1);
+  }
+}
+
+void TextArea::UpdateScrollBar() {
+  QScrollBar* bar = verticalScrollBar();
+  const int visible = std::max(1, (viewport()->height() - kMargin) / display_->LineHeight());
+  bar->setPageStep(visible);
+  bar->setRange(0, std::max(0, display_->LineCount() - visible));
+}
+
+void TextArea::scrollContentsBy(int, int) {
+  viewport()->update();
+}
+
+void TextArea::paintEvent(QPaintEvent* event) {
+  QPainter painter(viewport());
+  const QRect area = event->rect();
+  const int height = display_->LineHeight();
+  const int top = verticalScrollBar()->value();
+  const int count = display_->LineCount();
+  const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
+  QTextCharFormat selected;
+  selected.setBackground(palette().brush(group, QPalette::Highlight));
+  selected.setForeground(palette().brush(group, QPalette::HighlightedText));
+  const int selectionStart = cursor_.selectionStart();
+  const int selectionEnd = cursor_.selectionEnd();
+  painter.setPen(palette().color(group, QPalette::Text));
+  for (int index = top + std::max(0, (area.top() - kMargin) / height); index < count; ++index) {
+    const int y = kMargin + (index - top) * height;
+    if (y > area.bottom()) break;
+    const Display::Line line = display_->LineAt(index);
+    const int start = line.block.position() + line.start;
+    const int end = line.block.position() + line.end;
+    const bool hasCursor =
+        cursor_.position() >= start &&
+        (cursor_.position() < end || (cursor_.position() == end && display_->IsLastOfBlock(line)));
+    const bool composing = hasCursor && !preedit_.isEmpty();
+    const int cursorAt = cursor_.position() - start;
+    const std::unique_ptr<QTextLayout> layout =
+        display_->LayoutOf(line, composing ? cursorAt : -1, preedit_);
+    QList<QTextLayout::FormatRange> selections;
+    if (selectionEnd > start && selectionStart < end + 1 && cursor_.hasSelection()) {
+      QTextLayout::FormatRange range;
+      range.start = std::max(selectionStart, start) - start;
+      range.length = std::min(selectionEnd, end) - start - range.start;
+      range.format = selected;
+      if (range.length > 0) selections.append(range);
+      if (selectionEnd > end && display_->IsLastOfBlock(line)) {
+        // The line break is selected too.
+        const qreal x = layout->lineAt(0).naturalTextWidth() + kMargin;
+        painter.fillRect(QRectF(x, y, height / 2.0, height), selected.background());
+      }
+    }
+    layout->draw(&painter, QPointF(kMargin, y), selections);
+    if (hasCursor && cursorOn_) {
+      const int at = cursorAt + (composing ? preeditCursor_ : 0);
+      // Blanks that hang past the edge leave the cursor at the edge.
+      const qreal x =
+          std::min(layout->lineAt(0).cursorToX(at), std::max<qreal>(display_->Width(), 0));
+      painter.fillRect(QRectF(kMargin + x, y, kCursorWidth, height),
+                       palette().color(group, QPalette::Text));
+    }
+  }
+  if (!dropCursor_.isNull()) {
+    const QRect rect = cursorRect(dropCursor_);
+    painter.fillRect(rect, palette().color(QPalette::Text));
+  }
+  // Lines cut for this paint may be more or fewer than guessed.
+  if (display_->LineCount() != count) UpdateScrollBar();
+}
+
+void TextArea::resizeEvent(QResizeEvent* event) {
+  QAbstractScrollArea::resizeEvent(event);
+  const qreal width = viewport()->width() - 2 * kMargin;
+  if (std::abs(width - display_->Width()) >= 1) {
+    display_->SetGeometry(font(), width);
+    display_->Rebuild();
+  }
+  UpdateScrollBar();
+}
+
+}  // namespace Framework

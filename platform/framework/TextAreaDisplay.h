@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QFont>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <memory>
+#include <vector>
+
+#include "platform/framework/TextArea.h"
+#include "platform/framework/TextAreaCharacters.h"
+
+namespace Framework {
+namespace TextAreaDetail {
+
+// Space between the area's edge and its text, as the toolkit's plain text area keeps.
+constexpr int kMargin = 4;
+constexpr int kCursorWidth = 1;
+
+}  // namespace TextAreaDetail
+
+// The display lines of the document: where each line of the text is cut to fit the
+// area's width, worked out only as far as something asks for them.
+//
+// A line of up to kLongLine characters is cut as the toolkit's plain text area cuts
+// it: with the toolkit's own layout, of the same font, width and options. A longer line is cut a
+// display line at a time from where the last one ended: at the last place the
+// toolkit's line-break finder allows that fits, after the blanks that hang there, or
+// else after the last character that fits; widths are those of its characters, as
+// the eye sees them, one by one. Lines not yet cut count as many display lines as
+// their length suggests until they are.
+class TextArea::Display {
+ public:
+  struct Line {
+    QTextBlock block;
+    int start = 0;  // within the block
+    int end = 0;
+  };
+
+  explicit Display(TextArea* area);
+
+  void SetGeometry(const QFont& font, qreal width);
+  qreal Width() const { return width_; }
+  int LineHeight() const { return lineHeight_; }
+  // The toolkit's plain text area puts tab stops 80 pixels apart.
+  static qreal TabWidth() { return 80; }
+
+  // Forgets every cut, for a new document, width or font.
+  void Rebuild();
+  // Cuts again what an edit changed.
+  void Changed(int position, int removed, int added);
+
+  int LineCount();
+  int NextBlockLine(int index);
+  Line LineAt(int index);
+  // The display line that shows a position: a position where a line is cut is
+  // shown at the start of the line after the cut.
+  int LineOf(int position);
+  bool IsLastOfBlock(const Line& line) const { return line.end == line.block.length() - 1; }
+
+  // Lays a display line out, with the text an input method is composing where the
+  // cursor stands in it.
+  std::unique_ptr<QTextLayout> LayoutOf(const Line& line, int preeditAt = -1,
+                                        const QString& preedit = {}) const;
+
+ private:
+  struct BlockLines {
+    int length = 0;         // characters, without the block's separator
+    std::vector<int> cuts;  // where display lines after the first start
+    bool complete = false;  // whether the cuts reach the block's end
+    int rest = 0;           // display lines guessed after the last one cut
+    int Count() const { return 1 + static_cast<int>(cuts.size()) + rest; }
+    int LastStart() const { return cuts.empty() ? 0 : cuts.back(); }
+  };
+
+  void Follow();
+  void UpdatePrefix();
+  BlockLines Fresh(const QTextBlock& block) const;
+  int Guess(int characters) const;
+  // Cuts one more display line of a block, or the whole of a short one.
+  void CutMore(const QTextBlock& block, BlockLines& lines);
+  void CutWhole(const QTextBlock& block, BlockLines& lines);
+  // Where the display line of a long block that starts at `start` ends.
+  int LineEnd(const QTextBlock& block, int start, int length, bool* separator);
+  bool Append(BlockLines& lines, int end, bool separator);
+  void ChangedInBlock(const QTextBlock& block, BlockLines& lines, int position, int removed,
+                      int added);
+
+  TextArea* area_;
+  QFont font_;
+  qreal width_ = 0;
+  int lineHeight_ = 1;
+  qreal averageWidth_ = 8;
+  std::unique_ptr<TextAreaDetail::CharacterWidths> widths_;
+  std::vector<BlockLines> blocks_;
+  std::vector<int> prefix_;
+  bool prefixDirty_ = true;
+};
+
+}  // namespace Framework
