@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -65,6 +66,19 @@ inline std::string Difference(const std::string& area, const std::string& plain)
          ", first difference at byte " + std::to_string(at) + ": area " +
          testing::PrintToString(area.substr(from, 40)) + ", plain " +
          testing::PrintToString(plain.substr(from, 40));
+}
+
+inline std::string Repeated(std::string_view unit, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += unit;
+  return text;
+}
+
+// Whether a position stands between two characters as the eye sees them.
+inline bool OnGraphemeBoundary(const QString& text, int position) {
+  QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+  graphemes.setPosition(position);
+  return graphemes.isAtBoundary();
 }
 
 inline QKeyCombination KeyOf(QKeySequence::StandardKey key) {
