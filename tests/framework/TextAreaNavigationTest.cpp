@@ -113,21 +113,6 @@ class TextAreaNavigation : public TwoAreas {
   }
 };
 
-// What went wrong, one line each, the first few of them.
-class Mismatches {
- public:
-  void Add(const std::string& what) {
-    if (++count_ <= 12) text_ += "\n  " + what;
-  }
-  std::string Report() const {
-    return count_ <= 12 ? text_ : text_ + "\n  ... " + std::to_string(count_) + " in all";
-  }
-
- private:
-  int count_ = 0;
-  std::string text_;
-};
-
 const std::string kGrin = "\xF0\x9F\x98\x80";  // U+1F600
 const std::string kEAcute = "e\xCC\x81";       // e + U+0301
 

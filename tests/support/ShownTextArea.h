@@ -16,7 +16,7 @@
 
 // A shown area of the main window's size, 12 pt.
 class ShownTextArea : public testing::Test {
- protected:
+ public:
   void SetUp() override {
     host_ = std::make_unique<QWidget>();
     area = new Framework::TextArea(host_.get());

@@ -57,15 +57,16 @@ inline std::string Map(std::string areaText) {
 }
 
 // Where two texts part, in a line short enough to read.
-inline std::string Difference(const std::string& area, const std::string& plain) {
-  if (area == plain) return "";
-  const auto [a, p] = std::mismatch(area.begin(), area.end(), plain.begin(), plain.end());
+inline std::string Difference(const std::string& area, const std::string& other,
+                              const char* otherName = "plain") {
+  if (area == other) return "";
+  const auto [a, o] = std::mismatch(area.begin(), area.end(), other.begin(), other.end());
   const std::size_t at = static_cast<std::size_t>(a - area.begin());
   const std::size_t from = at > 12 ? at - 12 : 0;
-  return "sizes " + std::to_string(area.size()) + " and " + std::to_string(plain.size()) +
+  return "sizes " + std::to_string(area.size()) + " and " + std::to_string(other.size()) +
          ", first difference at byte " + std::to_string(at) + ": area " +
-         testing::PrintToString(area.substr(from, 40)) + ", plain " +
-         testing::PrintToString(plain.substr(from, 40));
+         testing::PrintToString(area.substr(from, 40)) + ", " + otherName + " " +
+         testing::PrintToString(other.substr(from, 40));
 }
 
 inline std::string Repeated(std::string_view unit, int times) {
@@ -84,6 +85,21 @@ inline bool OnGraphemeBoundary(const QString& text, int position) {
 inline QKeyCombination KeyOf(QKeySequence::StandardKey key) {
   return QKeySequence::keyBindings(key).value(0)[0];
 }
+
+// What went wrong, one line each, the first few of them.
+class Mismatches {
+ public:
+  void Add(const std::string& what) {
+    if (++count_ <= 12) text_ += "\n  " + what;
+  }
+  std::string Report() const {
+    return count_ <= 12 ? text_ : text_ + "\n  ... " + std::to_string(count_) + " in all";
+  }
+
+ private:
+  int count_ = 0;
+  std::string text_;
+};
 
 // The toolkit's plain text area. Its own drop asks to show the cursor while the
 // drop's edit block still holds back the new layout, and crashes where the cursor
