@@ -164,6 +164,10 @@ TEST_F(TextAreaNavigation, DisplayLinesBreakWhereThePlainAreaBreaksThem) {
     Load(sample.text);
     const std::vector<int> starts = PlainLineStarts();
     ASSERT_GT(starts.size(), 2u) << "the sample must wrap";
+    const QString text = PlainQText();
+    for (const int start : starts)
+      ASSERT_TRUE(start == 0 || text[start - 1] != QChar::Nbsp)
+          << "the plain area breaks at " << start;
     EXPECT_EQ(AreaLineStarts(), starts);
     // End, then Home, from the start of each display line.
     Mismatches wrong;
@@ -198,6 +202,8 @@ TEST_F(TextAreaNavigation, TheMouseAtEveryXPutsTheCursorWhereThePlainAreaDoes) {
     const int width = area->viewport()->width();
     Mismatches wrong;
     const auto check = [&](const std::string& what) {
+      ASSERT_TRUE(OnGraphemeBoundary(PlainQText(), plain->textCursor().position()))
+          << "the plain area, " << what;
       if (!Differences().empty() || !AreaCursorOnGraphemeBoundary())
         wrong.Add(what + " " + Cursors());
     };
@@ -375,6 +381,8 @@ TEST_F(TextAreaNavigation, AfterADoubleClickTheSelectionGrowsByWordsAsInThePlain
           Click(w, at, Qt::ShiftModifier);
         }
       });
+      ASSERT_EQ(plain->textCursor().position(), target.at < 0.5 ? start : end)
+          << "the plain area takes the nearer edge";
       EXPECT_EQ(Differences(), "");
     }
   }
@@ -436,6 +444,7 @@ TEST_F(TextAreaNavigation, ANarrowAreaShowsEveryLine) {
       Load(text);
       const int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n')) +
                         static_cast<int>(PlainQText().count(QChar::LineSeparator));
+      ASSERT_GE(PlainLineStarts().size(), static_cast<std::size_t>(lines));
       EXPECT_GE(area->DisplayLineCount(), lines);
       EXPECT_EQ(AreaLineStarts(), PlainLineStarts());
       // Down to the last line, not from it.
