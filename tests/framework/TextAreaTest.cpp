@@ -22,6 +22,7 @@
 #include "platform/framework/Text.h"
 #include "platform/framework/TextArea.h"
 #include "support/SampleText.h"
+#include "support/ShownTextArea.h"
 
 namespace {
 
@@ -44,55 +45,6 @@ const std::string kAwkwardValues[] = {
     "\xF0\x9F\x93\x84 emoji",
     "",
     "\n\n",
-};
-
-// A shown area of the main window's size, 12 pt.
-class ShownTextArea : public testing::Test {
- protected:
-  void SetUp() override {
-    host_ = std::make_unique<QWidget>();
-    area = new TextArea(host_.get());
-    area->setGeometry(10, 10, 385, 532);
-    area->setFont(Framework::SystemFont(12));
-    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    host_->resize(420, 560);
-    host_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(host_.get()));
-  }
-
-  void TypeAtEnd(const QString& keys) {
-    area->moveCursor(QTextCursor::End);
-    QTest::keyClicks(area, keys);
-  }
-
-  // Where each display line starts, as document positions.
-  std::vector<int> DisplayLineStarts() const { return StartsOf(area); }
-
-  static std::vector<int> StartsOf(const TextArea* shown) {
-    std::vector<int> starts;
-    for (int line = 0; line < shown->DisplayLineCount(); ++line)
-      starts.push_back(shown->DisplayLineStart(line));
-    return starts;
-  }
-
-  // The text of each display line.
-  QStringList DisplayLines() const {
-    const QString text = area->document()->toRawText();
-    const std::vector<int> starts = DisplayLineStarts();
-    QStringList lines;
-    for (std::size_t i = 0; i < starts.size(); ++i) {
-      const int end = i + 1 < starts.size() ? starts[i + 1] : static_cast<int>(text.size());
-      QString line = text.mid(starts[i], end - starts[i]);
-      if (line.endsWith(QChar::ParagraphSeparator)) line.chop(1);
-      lines.append(line);
-    }
-    return lines;
-  }
-
-  qreal AvailableWidth() const { return area->viewport()->width() - 2 * 4; }
-
-  std::unique_ptr<QWidget> host_;
-  TextArea* area = nullptr;
 };
 
 std::string Base64Line(std::size_t length) {
