@@ -115,17 +115,7 @@ void TextArea::AdoptDocument(QTextDocument* document) {
   if (doc_ != nullptr) doc_->disconnect(this);
   doc_ = document;
   packed_ = false;
-  // What the area kept of the text it held no longer applies: a word or line
-  // selected by a double or triple click, a drop place, a composition under way.
-  selectedWordOnDoubleClick_ = QTextCursor();
-  selectedBlockOnTripleClick_ = QTextCursor();
-  dropCursor_ = QTextCursor();
-  goalX_ = -1;
-  if (!preedit_.isEmpty()) {
-    preedit_.clear();
-    preeditCursor_ = 0;
-    if (hasFocus()) QGuiApplication::inputMethod()->reset();
-  }
+  ForgetWhatWasKept();
   lastEdit_ = {};  // its undo stack is unknown here
   doc_->setDefaultFont(font());
   cursor_ = QTextCursor(doc_);
@@ -136,6 +126,20 @@ void TextArea::AdoptDocument(QTextDocument* document) {
   display_->Rebuild();
   UpdateScrollBar();
   viewport()->update();
+}
+
+// What the area kept of the text it held no longer applies to a new one: a word or
+// line selected by a double or triple click, a drop place, a composition under way.
+void TextArea::ForgetWhatWasKept() {
+  selectedWordOnDoubleClick_ = QTextCursor();
+  selectedBlockOnTripleClick_ = QTextCursor();
+  dropCursor_ = QTextCursor();
+  goalX_ = -1;
+  if (!preedit_.isEmpty()) {
+    preedit_.clear();
+    preeditCursor_ = 0;
+    if (hasFocus()) QGuiApplication::inputMethod()->reset();
+  }
 }
 
 void TextArea::OnContentsChange(int position, int removed, int added) {
@@ -211,17 +215,13 @@ void TextArea::SetText(std::string&& value) {
 // either way, so positions and display lines are the same; the first edit, or
 // anything that uses the document as the toolkit's own area does, unpacks it.
 void TextArea::ShowValue() {
-  // A new document: cursors taken from the old text are left pointing nowhere
-  // rather than somewhere in the new one.
-  {
-    QTextDocument* replaced = doc_;
-    const bool replacesLargeText = replaced->characterCount() >= kLargeText;
-    AdoptDocument(NewDocument(this));
-    delete replaced;
-    if (replacesLargeText) ReleaseFreedMemory();
-  }
+  ForgetWhatWasKept();
   showingValue_ = true;
+  const bool replacesLargeText = doc_->characterCount() >= kLargeText;
   doc_->setUndoRedoEnabled(false);
+  doc_->clear();
+  packed_ = false;
+  if (replacesLargeText) ReleaseFreedMemory();
   const bool utf8 = IsValidUtf8(value_);
   keptValue_ = !utf8;
   // Only a text of several lines and with no line separator of its own is packed,
@@ -427,11 +427,13 @@ void TextArea::setReadOnly(bool readOnly) {
 }
 
 void TextArea::setTextCursor(const QTextCursor& cursor) {
-  // A cursor into another document (one put aside, or a text since replaced) is
-  // not this text's.
+  // A cursor into another document (one put aside by Stash) is not this text's.
   if (cursor.isNull() || cursor.document() != doc_) return;
+  // Unpacking moves every cursor into the document; positions stay the same.
+  const int anchor = cursor.anchor();
+  const int position = cursor.position();
   Unpack();
-  cursor_ = cursor;
+  PlaceQuietly(cursor_, anchor, position);
   goalX_ = -1;
   CursorChanged();
 }
@@ -1061,7 +1063,11 @@ void TextArea::mouseMoveEvent(QMouseEvent* event) {
     if ((pos - mousePressPoint_).manhattanLength() > QApplication::startDragDistance()) StartDrag();
     return;
   }
-  if (!mousePressed_) return;
+  // As in the toolkit's area, a move with the button held selects in an editable
+  // area, or after a press, a double or a triple click in a read-only one.
+  if (!mousePressed_ && !Editable() && !selectedWordOnDoubleClick_.hasSelection() &&
+      !selectedBlockOnTripleClick_.hasSelection())
+    return;
   ExtendSelection(HitTest(pos), pos.x());
   goalX_ = -1;
   CursorChanged();
@@ -1274,9 +1280,13 @@ void TextArea::inputMethodEvent(QInputMethodEvent* e) {
   }
   for (const QInputMethodEvent::Attribute& attribute : e->attributes()) {
     if (attribute.type == QInputMethodEvent::Selection) {
-      const int blockStart = attribute.start + cursor_.block().position();
-      cursor_.setPosition(blockStart, QTextCursor::MoveAnchor);
-      cursor_.setPosition(blockStart + attribute.length, QTextCursor::KeepAnchor);
+      // In the terms of the cursor position the area tells: from the start of the
+      // surrounding text.
+      const int start = std::clamp(SurroundingTextStart() + attribute.start, 0,
+                                   doc_->characterCount() - 1);
+      const int end = std::clamp(start + attribute.length, 0, doc_->characterCount() - 1);
+      cursor_.setPosition(start, QTextCursor::MoveAnchor);
+      cursor_.setPosition(end, QTextCursor::KeepAnchor);
     }
   }
   if (gettingInput) preedit_ = e->preeditString();
@@ -1290,20 +1300,46 @@ void TextArea::inputMethodEvent(QInputMethodEvent* e) {
   CursorChanged();
 }
 
+// Where the text an input method is told of starts: the start of the cursor's line,
+// or, deep in a long line, a little before the cursor.
+int TextArea::SurroundingTextStart() const {
+  const QTextBlock block = cursor_.block();
+  return block.position() + std::max(0, cursor_.position() - block.position() - kImAround);
+}
+
+// Where the cursor stands with the text an input method is composing before it, at
+// the composition's own cursor: there the input method puts its candidate window.
+QRect TextArea::ComposingCursorRect() const {
+  QRect rect = cursorRect(cursor_);
+  if (preedit_.isEmpty()) return rect;
+  const Display::Line line = display_->LineAt(display_->LineOf(cursor_.position()));
+  const int at = cursor_.position() - line.block.position() - line.start;
+  const std::unique_ptr<QTextLayout> layout = display_->LayoutOf(line, at, preedit_);
+  const qreal x = std::min(layout->lineAt(0).cursorToX(at + preeditCursor_),
+                           std::max<qreal>(display_->Width(), 0));
+  rect.moveLeft(static_cast<int>(x) + kMargin);
+  return rect;
+}
+
 QVariant TextArea::inputMethodQuery(Qt::InputMethodQuery query) const {
   // Around the cursor only: a line may hold megabytes.
-  constexpr int kAround = 1000;
   const QTextBlock block = cursor_.block();
   const int inBlock = cursor_.position() - block.position();
-  const int from = std::max(0, inBlock - kAround);
+  const int from = SurroundingTextStart() - block.position();
+  const int lineEnd = block.length() - 1;
+  // As the toolkit's area tells it: the text before (or after) the cursor, then whole
+  // lines before (or after) it until there is this much.
+  constexpr int kTold = 1024;
   switch (query) {
     case Qt::ImEnabled:
       return !readOnly_;
+    case Qt::ImReadOnly:
+      return readOnly_;
     case Qt::ImCursorRectangle:
-      return cursorRect();
+      return ComposingCursorRect();
     case Qt::ImAnchorRectangle: {
       QTextCursor anchor(doc_);
-      anchor.setPosition(cursor_.anchor());
+      PlaceQuietly(anchor, cursor_.anchor(), cursor_.anchor());
       return cursorRect(anchor);
     }
     case Qt::ImFont:
@@ -1311,11 +1347,27 @@ QVariant TextArea::inputMethodQuery(Qt::InputMethodQuery query) const {
     case Qt::ImCursorPosition:
       return inBlock - from;
     case Qt::ImAnchorPosition:
-      return std::clamp(cursor_.anchor() - block.position(), 0, block.length() - 1) - from;
+      // Never before the surrounding text told, nor after it.
+      return std::clamp(cursor_.anchor() - block.position() - from, 0,
+                        std::min(lineEnd, inBlock + kImAround) - from);
     case Qt::ImSurroundingText:
-      return BlockText(block, from, std::min(block.length() - 1, inBlock + kAround));
+      return BlockText(block, from, std::min(lineEnd, inBlock + kImAround));
     case Qt::ImCurrentSelection:
       return TextBetween(cursor_.selectionStart(), cursor_.selectionEnd());
+    case Qt::ImTextBeforeCursor: {
+      QString told = BlockText(block, from, inBlock);
+      for (QTextBlock before = block.previous(); told.size() < kTold && before.isValid();
+           before = before.previous())
+        told.prepend(BlockText(before, 0, std::min(before.length() - 1, kImAround)) + u'\n');
+      return told;
+    }
+    case Qt::ImTextAfterCursor: {
+      QString told = BlockText(block, inBlock, std::min(lineEnd, inBlock + kImAround));
+      for (QTextBlock after = block.next(); told.size() < kTold && after.isValid();
+           after = after.next())
+        told.append(u'\n' + BlockText(after, 0, std::min(after.length() - 1, kImAround)));
+      return told;
+    }
     case Qt::ImMaximumTextLength:
       return QVariant();
     case Qt::ImHints:

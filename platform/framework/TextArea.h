@@ -62,7 +62,8 @@ class TextArea : public QAbstractScrollArea {
   bool moveCursor(QTextCursor::MoveOperation operation,
                   QTextCursor::MoveMode mode = QTextCursor::MoveAnchor);
   QRect cursorRect(const QTextCursor& cursor) const;
-  QRect cursorRect() const { return cursorRect(cursor_); }
+  // Where the cursor stands, within the text an input method is composing, if any.
+  QRect cursorRect() const { return ComposingCursorRect(); }
   QTextCursor cursorForPosition(const QPoint& pos) const;
   bool isReadOnly() const { return readOnly_; }
   void setReadOnly(bool readOnly);
@@ -128,6 +129,7 @@ class TextArea : public QAbstractScrollArea {
   friend class TextAreaAccessible;
 
   void AdoptDocument(QTextDocument* document);
+  void ForgetWhatWasKept();
   // Fills the document with value_, with no undo step.
   void ShowValue();
   void Unpack();
@@ -175,6 +177,10 @@ class TextArea : public QAbstractScrollArea {
   void RestartBlink();
   void UpdateScrollBar();
   bool Editable() const { return !readOnly_; }
+  int SurroundingTextStart() const;
+  QRect ComposingCursorRect() const;
+  // Characters an input method is told of on each side of the cursor.
+  static constexpr int kImAround = 1000;
 
   QTextDocument* doc_ = nullptr;
   QTextCursor cursor_;

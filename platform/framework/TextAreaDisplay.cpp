@@ -454,16 +454,22 @@ int TextArea::HitTest(const QPoint& point) const {
   return PositionAt(std::max(index, 0), point.x());
 }
 
-// The place nearest to x on a display line; the end of a cut line is the next one's
-// start, so a line that is cut ends a character before it.
+// The place nearest to x on a display line.
 int TextArea::PositionAt(int lineIndex, qreal x) const {
   const Display::Line line = display_->LineAt(lineIndex);
   const std::unique_ptr<QTextLayout> layout = display_->LayoutOf(line);
-  int relative = layout->lineAt(0).xToCursor(x - kMargin);
-  relative = std::clamp(relative, 0, line.end - line.start);
+  const int length = line.end - line.start;
   const int start = line.block.position() + line.start;
-  if (relative == line.end - line.start && !display_->IsLastOfBlock(line) && relative > 0)
-    return std::max(start, PreviousCharacterPosition(doc_, start + relative, packed_));
+  if (!display_->IsLastOfBlock(line) && length > 0 &&
+      x - kMargin > layout->lineAt(0).cursorToX(length)) {
+    // Right of a cut line, the place before its last character other than the blanks
+    // that end it, as the toolkit's plain area finds it.
+    int end = line.end;
+    while (end > line.start + 1 && IsHangingBlank(BlockText(line.block, end - 1, end).at(0))) --end;
+    return std::max(start, PreviousCharacterPosition(doc_, line.block.position() + end, packed_));
+  }
+  int relative = layout->lineAt(0).xToCursor(x - kMargin);
+  relative = std::clamp(relative, 0, length);
   // Never inside a character: between an emoji's halves or before a mark.
   return CharacterStartAtOrBefore(doc_, start + relative, packed_);
 }

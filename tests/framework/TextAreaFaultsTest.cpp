@@ -228,9 +228,10 @@ TEST_F(TextAreaFaults, KeptCursorsStayWithTheTextTheyWereMadeIn) {
     const QTextCursor selection = area->textCursor();
     EXPECT_EQ(selection.document(), area->document());
     EXPECT_EQ(selection.anchor(), 0) << "from where SetText left the cursor";
-    EXPECT_EQ(selection.position(), area->cursorForPosition(at).position());
+    const int selected = selection.position();
+    EXPECT_EQ(selected, area->cursorForPosition(at).position());
     QTest::keyClicks(area, "Z");
-    EXPECT_EQ(area->Text(), "Z" + shown.substr(static_cast<std::size_t>(selection.position())));
+    EXPECT_EQ(area->Text(), "Z" + shown.substr(static_cast<std::size_t>(selected)));
     area->RestoreStashed();
     EXPECT_EQ(area->Text(), stashed + "!");
   }
