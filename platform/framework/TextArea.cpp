@@ -149,20 +149,27 @@ void TextArea::OnContentsChange(int position, int removed, int added) {
   ++changeCount_;
   tellingOfChange = true;
   display_->Changed(position, removed, added);
-  tellingOfChange = false;
   UpdateScrollBar();
   viewport()->update();
+  TellOfChange(position, removed, added);
+  tellingOfChange = false;
+}
+
+void TextArea::TellOfChange(int position, int removed, int added) {
   if (QAccessible::isActive()) {
-    // Assistive technology learns what changed, the text itself when it is short.
-    constexpr int kToldText = 4096;
-    if (removed != 0) {
-      QAccessibleTextRemoveEvent gone(this, position, QString());
-      QAccessible::updateAccessibility(&gone);
-    }
-    if (added != 0) {
-      const QString text = added <= kToldText ? TextBetween(position, position + added) : QString();
-      QAccessibleTextInsertEvent inserted(this, position, text);
+    // As the toolkit's area tells it: the text inserted, and for the text removed,
+    // which is gone by now, as many blanks.
+    const QString removedText(removed, u' ');
+    if (removed == 0) {
+      QAccessibleTextInsertEvent inserted(this, position, TextBetween(position, position + added));
       QAccessible::updateAccessibility(&inserted);
+    } else if (added == 0) {
+      QAccessibleTextRemoveEvent gone(this, position, removedText);
+      QAccessible::updateAccessibility(&gone);
+    } else {
+      QAccessibleTextUpdateEvent replaced(this, position, removedText,
+                                          TextBetween(position, position + added));
+      QAccessible::updateAccessibility(&replaced);
     }
   }
 }
@@ -532,18 +539,21 @@ int TextArea::MoveTarget(QTextCursor::MoveOperation operation, QTextCursor::Move
 
 void TextArea::CursorChanged(bool ensureVisible) {
   if (QAccessible::isActive()) {
+    // As the toolkit's area tells it: a selection that comes, goes or changes, then
+    // where the cursor is.
+    const bool had = lastAnchor_ != lastPosition_;
+    if (had != cursor_.hasSelection() ||
+        (cursor_.hasSelection() &&
+         (cursor_.anchor() != lastAnchor_ || cursor_.position() != lastPosition_))) {
+      QAccessibleTextSelectionEvent selected(this, cursor_.anchor(), cursor_.position());
+      QAccessible::updateAccessibility(&selected);
+    }
     QAccessibleTextCursorEvent moved(this, cursor_.position());
     QAccessible::updateAccessibility(&moved);
   }
-  if (changedSinceCursor_) {
-    changedSinceCursor_ = false;
-    // The toolkit's cursor analyses the whole line it stands in after each edit and
-    // keeps the analysis, a copy of the line and more, until the line changes again.
-    // For a long line that memory goes back at once; the next edit analyses anew
-    // anyway.
-    const QTextBlock block = cursor_.block();
-    if (block.isValid() && block.length() > kLongLine * 64) block.layout()->setText(QString());
-  }
+  lastAnchor_ = cursor_.anchor();
+  lastPosition_ = cursor_.position();
+  if (!paging_) pageCursorY_.reset();
   if (ensureVisible) ensureCursorVisible();
   RestartBlink();
   viewport()->update();
@@ -971,7 +981,16 @@ bool TextArea::CursorMoveKey(QKeyEvent* e) {
     }
   }
   if (move == nullptr) return false;
-  Move(move->operation, move->mode);
+  QTextCursor::MoveOperation operation = move->operation;
+  // Selecting a line down from the last one, or up from the first, reaches the end
+  // or the start of the text, as in the toolkit's area.
+  if (move->mode == QTextCursor::KeepAnchor) {
+    const int line = display_->LineOf(cursor_.position());
+    if (operation == QTextCursor::Down && line == display_->LineCount() - 1)
+      operation = QTextCursor::End;
+    if (operation == QTextCursor::Up && line == 0) operation = QTextCursor::Start;
+  }
+  Move(operation, move->mode);
   CursorChanged();
   return true;
 }
@@ -1161,9 +1180,10 @@ void TextArea::ExtendBlockwiseSelection(int position) {
   }
 }
 
+// A drag of the selection. As in the toolkit's area, the release that follows puts
+// the cursor where it happens.
 void TextArea::StartDrag() {
   mousePressed_ = false;
-  mightStartDrag_ = false;
   auto* drag = new QDrag(this);
   drag->setMimeData(createMimeDataFromSelection());
   Qt::DropActions actions = Qt::CopyAction;

@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <QTextCursor>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -136,6 +137,7 @@ class TextArea : public QAbstractScrollArea {
   // Whether value_ is what the area holds.
   bool HoldsValue() const;
   void OnContentsChange(int position, int removed, int added);
+  void TellOfChange(int position, int removed, int added);
   // Inserts the text of a paste or drop at the cursor; a text that replaces the
   // whole text is kept exactly once the edit is complete.
   void InsertPasted(const QString& text, bool asFragment);
@@ -179,6 +181,11 @@ class TextArea : public QAbstractScrollArea {
   bool Editable() const { return !readOnly_; }
   int SurroundingTextStart() const;
   QRect ComposingCursorRect() const;
+  // Where a display line's top stands in the viewport: below the text's top margin
+  // while the view is at the start, at the top otherwise, as in the toolkit's area.
+  int LineTop(int index) const;
+  // Scrolls so that a position is in view; the cursor stays.
+  void ShowPosition(int position);
   // Characters an input method is told of on each side of the cursor.
   static constexpr int kImAround = 1000;
 
@@ -218,6 +225,13 @@ class TextArea : public QAbstractScrollArea {
   QTextCursor dropCursor_;
   // Where Up and Down aim, across lines of other lengths.
   qreal goalX_ = -1;
+  // Where on screen Page Up and Page Down keep the cursor, from the first of several
+  // in a row.
+  std::optional<int> pageCursorY_;
+  bool paging_ = false;
+  // The selection last told of.
+  int lastAnchor_ = 0;
+  int lastPosition_ = 0;
   QString preedit_;
   int preeditCursor_ = 0;
 };

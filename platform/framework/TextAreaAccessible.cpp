@@ -88,7 +88,8 @@ class TextAreaAccessible : public QAccessibleWidget,
   int offsetAtPoint(const QPoint& point) const override {
     return Area()->HitTest(Area()->viewport()->mapFromGlobal(point));
   }
-  void scrollToSubstring(int start, int) override { setCursorPosition(start); }
+  // Brings the text into view; the cursor stays where it is.
+  void scrollToSubstring(int start, int) override { Area()->ShowPosition(Clamped(start)); }
   QString attributes(int, int* start, int* end) const override {
     *start = 0;
     *end = characterCount();

@@ -382,8 +382,10 @@ std::unique_ptr<QTextLayout> TextArea::Display::LayoutOf(const Line& line, int p
 }
 
 // Page Up and Page Down scroll by the display lines wholly in view, and the cursor
-// keeps its place on screen; where the text's end (or start) is already within a
-// page, the cursor goes to the last (or first) display line.
+// goes to the line that stands where it stood on screen (where it stood before the
+// first of several such keys in a row), as in the toolkit's plain area. Where the
+// text's end is in view already, Page Down goes to the last line; at the top of the
+// text, Page Up goes to the first.
 void TextArea::MoveByPage(QKeyEvent* e) {
   const bool select =
       e->matches(QKeySequence::SelectNextPage) || e->matches(QKeySequence::SelectPreviousPage);
@@ -393,29 +395,37 @@ void TextArea::MoveByPage(QKeyEvent* e) {
   ensureCursorVisible();
   QScrollBar* bar = verticalScrollBar();
   const int height = display_->LineHeight();
-  const int top = bar->value();
   const int count = display_->LineCount();
   const int current = display_->LineOf(cursor_.position());
-  int target;
+  if (!pageCursorY_) pageCursorY_ = LineTop(current);
+  const int cursorY = *pageCursorY_;
+  int target = current;
   if (down) {
-    const int firstNotWhole = top + std::max(1, (viewport()->height() - kMargin) / height);
+    int firstNotWhole = bar->value();
+    while (firstNotWhole < count && LineTop(firstNotWhole) + height <= viewport()->height())
+      ++firstNotWhole;
     if (firstNotWhole >= count) {
       target = count - 1;
     } else {
       bar->setValue(firstNotWhole);
-      target = std::max(current + 1, bar->value() + current - top);
+      do {
+        ++target;
+      } while (target < count - 1 && LineTop(target) < cursorY);
     }
+  } else if (bar->value() == 0) {
+    target = 0;
   } else {
-    const int page = std::max(1, viewport()->height() / height);
-    if (top - page <= 0) {
-      target = 0;
-    } else {
-      bar->setValue(top - page);
-      target = std::min(current - 1, bar->value() + current - top);
-    }
+    int newTop = bar->value();
+    while (newTop > 0 && LineTop(newTop - 1) >= -viewport()->height()) --newTop;
+    bar->setValue(newTop);
+    do {
+      --target;
+    } while (target > 0 && LineTop(target) > cursorY);
   }
-  MoveToDisplayLine(std::clamp(target, 0, count - 1), mode);
+  if (target >= 0 && target < count && target != current) MoveToDisplayLine(target, mode);
+  paging_ = true;
   CursorChanged();
+  paging_ = false;
 }
 
 // Up and Down move by display lines and keep to the column where the cursor stood;
@@ -447,9 +457,17 @@ int TextArea::DisplayLineStart(int line) const {
   return found.block.position() + found.start;
 }
 
+int TextArea::LineTop(int index) const {
+  const int top = verticalScrollBar()->value();
+  return (top == 0 ? kMargin : 0) + (index - top) * display_->LineHeight();
+}
+
 int TextArea::HitTest(const QPoint& point) const {
-  const int index = verticalScrollBar()->value() + (point.y() - kMargin) / display_->LineHeight();
-  if (point.y() < kMargin && verticalScrollBar()->value() == 0) return 0;
+  const int top = verticalScrollBar()->value();
+  const int y = point.y() - LineTop(top);
+  const int index = top + (y < 0 ? -((-y + display_->LineHeight() - 1) / display_->LineHeight())
+                                  : y / display_->LineHeight());
+  if (index < 0) return 0;
   if (index >= display_->LineCount()) return doc_->characterCount() - 1;
   return PositionAt(std::max(index, 0), point.x());
 }
@@ -460,13 +478,14 @@ int TextArea::PositionAt(int lineIndex, qreal x) const {
   const std::unique_ptr<QTextLayout> layout = display_->LayoutOf(line);
   const int length = line.end - line.start;
   const int start = line.block.position() + line.start;
-  if (!display_->IsLastOfBlock(line) && length > 0 &&
-      x - kMargin > layout->lineAt(0).cursorToX(length)) {
-    // Right of a cut line, the place before its last character other than the blanks
-    // that end it, as the toolkit's plain area finds it.
+  if (!display_->IsLastOfBlock(line) && length > 0) {
+    // Right of the text of a cut line (its closing blanks aside), the toolkit's
+    // plain area places the cursor before the line's last character, taking the
+    // character between two lines for a blank.
     int end = line.end;
-    while (end > line.start + 1 && IsHangingBlank(BlockText(line.block, end - 1, end).at(0))) --end;
-    return std::max(start, PreviousCharacterPosition(doc_, line.block.position() + end, packed_));
+    while (end > line.start && IsHangingBlank(BlockText(line.block, end - 1, end).at(0))) --end;
+    if (x - kMargin >= layout->lineAt(0).cursorToX(end - line.start))
+      return std::max(start, CharacterStartAtOrBefore(doc_, start + length - 1, packed_));
   }
   int relative = layout->lineAt(0).xToCursor(x - kMargin);
   relative = std::clamp(relative, 0, length);
@@ -491,21 +510,26 @@ qreal TextArea::CursorX(int position) const {
 
 QRect TextArea::cursorRect(const QTextCursor& cursor) const {
   if (cursor.isNull()) return {};
-  const int index = display_->LineOf(cursor.position());
-  const int y = kMargin + (index - verticalScrollBar()->value()) * display_->LineHeight();
+  const int y = LineTop(display_->LineOf(cursor.position()));
   return QRect(static_cast<int>(CursorX(cursor.position())) + kMargin, y, kCursorWidth,
                display_->LineHeight());
 }
 
 void TextArea::ensureCursorVisible() {
-  const int index = display_->LineOf(cursor_.position());
+  ShowPosition(cursor_.position());
+}
+
+// As the toolkit's area does: a line above the view comes to its top, a line that
+// reaches the view's bottom becomes the last line wholly in view.
+void TextArea::ShowPosition(int position) {
+  const int index = display_->LineOf(position);
   UpdateScrollBar();  // cutting may have found more display lines than guessed
   QScrollBar* bar = verticalScrollBar();
-  const int visible = std::max(1, (viewport()->height() - kMargin) / display_->LineHeight());
+  const int height = display_->LineHeight();
   if (index < bar->value()) {
     bar->setValue(index);
-  } else if (index >= bar->value() + visible) {
-    bar->setValue(index - visible + 1);
+  } else if (LineTop(index) + height >= viewport()->height()) {
+    bar->setValue(std::max(0, index + 1 - std::max(1, viewport()->height() / height)));
   }
 }
 
@@ -533,8 +557,8 @@ void TextArea::paintEvent(QPaintEvent* event) {
   const int selectionStart = cursor_.selectionStart();
   const int selectionEnd = cursor_.selectionEnd();
   painter.setPen(palette().color(group, QPalette::Text));
-  for (int index = top + std::max(0, (area.top() - kMargin) / height); index < count; ++index) {
-    const int y = kMargin + (index - top) * height;
+  for (int index = top + std::max(0, (area.top() - LineTop(top)) / height); index < count; ++index) {
+    const int y = LineTop(index);
     if (y > area.bottom()) break;
     const Display::Line line = display_->LineAt(index);
     const int start = line.block.position() + line.start;
