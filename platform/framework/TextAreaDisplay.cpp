@@ -72,6 +72,7 @@ TextArea::Display::BlockLines TextArea::Display::Fresh(const QTextBlock& block) 
 }
 
 void TextArea::Display::Rebuild() {
+  allCut_ = false;
   blocks_.clear();
   blocks_.reserve(static_cast<std::size_t>(area_->doc_->blockCount()));
   for (QTextBlock block = area_->doc_->begin(); block.isValid(); block = block.next())
@@ -231,6 +232,7 @@ void TextArea::Display::Changed(int position, int removed, int added) {
     return;
   }
   prefixDirty_ = true;
+  allCut_ = false;
   BlockLines& changed = blocks_[static_cast<std::size_t>(first)];
   const int relative = position - firstBlock.position();
   if (oldLength == 1 && newLength == 1) {
@@ -304,15 +306,16 @@ void TextArea::Display::ChangedInBlock(const QTextBlock& block, BlockLines& line
   }
 }
 
-// The first display line of the block after the one that shows a display line,
-// with every line of that block cut.
-int TextArea::Display::NextBlockLine(int index) {
-  const Line line = LineAt(index);
-  const int number = line.block.blockNumber();
-  BlockLines& lines = blocks_[static_cast<std::size_t>(number)];
-  while (!lines.complete) CutMore(line.block, lines);
-  UpdatePrefix();
-  return prefix_[static_cast<std::size_t>(number) + 1];
+bool TextArea::Display::CutAll() {
+  Follow();
+  if (allCut_) return false;
+  std::size_t number = 0;
+  for (QTextBlock block = area_->doc_->begin(); block.isValid(); block = block.next(), ++number) {
+    BlockLines& lines = blocks_[number];
+    while (!lines.complete) CutMore(block, lines);
+  }
+  allCut_ = true;
+  return true;
 }
 
 int TextArea::Display::LineCount() {
@@ -445,10 +448,7 @@ void TextArea::MoveToDisplayLine(int index, QTextCursor::MoveMode mode) {
 
 int TextArea::DisplayLineCount() const {
   // Every line cut, so that the count is what the text needs, not a guess.
-  display_->LineOf(doc_->characterCount() - 1);
-  for (int index = 0; index < display_->LineCount(); index = display_->NextBlockLine(index)) {
-  }
-  const_cast<TextArea*>(this)->UpdateScrollBar();
+  if (display_->CutAll()) const_cast<TextArea*>(this)->UpdateScrollBar();
   return display_->LineCount();
 }
 

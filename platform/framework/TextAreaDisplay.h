@@ -50,7 +50,8 @@ class TextArea::Display {
   void Changed(int position, int removed, int added);
 
   int LineCount();
-  int NextBlockLine(int index);
+  // Cuts every line; whether anything was left to cut.
+  bool CutAll();
   Line LineAt(int index);
   // The display line that shows a position: a position where a line is cut is
   // shown at the start of the line after the cut.
@@ -94,6 +95,7 @@ class TextArea::Display {
   std::vector<BlockLines> blocks_;
   std::vector<int> prefix_;
   bool prefixDirty_ = true;
+  bool allCut_ = false;
 };
 
 }  // namespace Framework
