@@ -24,11 +24,21 @@ class TextAreaAccessible;
 // that replaces the whole text is kept exactly in the same way.
 //
 // The document holds the user's text and nothing else, and every edit is the same
-// text-cursor operation that the toolkit's own plain text area makes, so that
-// selection, word-wise keys, undo and redo behave as they do there. Only the display
-// is the area's own: the toolkit lays out a whole line each time it changes, which
-// costs seconds on a line of megabytes, so the area cuts each line into display
-// lines as wide as itself and lays out only those in view.
+// text-cursor insertion or removal that the toolkit's own plain text area makes, so
+// that the text and undo behave as they do there. Where the toolkit's cursor would
+// analyse the whole line it stands in (to find a character, a word, the way a line
+// runs), which costs a second on a line of megabytes, the area looks at a bounded
+// stretch around the place instead; and it cuts each line into display lines as
+// wide as itself, worked out only as far as they are shown.
+//
+// Its parts, one file each:
+// - TextAreaValue.cpp: the text held, set, given back, packed, put aside.
+// - TextArea.cpp: editing by keys, mouse, input method, clipboard, drag and drop.
+// - TextAreaDisplay.h/.cpp: display lines (cutting, layout, hit testing, painting,
+//   scrolling) and the moves that go by them.
+// - TextAreaCharacters.h/.cpp: characters, words and the way a line runs, found on a
+//   bounded stretch of text; character widths.
+// - TextAreaAccessible.h/.cpp: what assistive technology learns and may change.
 class TextArea : public QAbstractScrollArea {
  public:
   explicit TextArea(QWidget* parent = nullptr);

@@ -1,5 +1,6 @@
 #include "platform/framework/TextAreaDisplay.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QPaintEvent>
@@ -10,6 +11,34 @@
 #include <cmath>
 
 namespace Framework {
+
+namespace TextAreaDetail {
+
+// The document is laid out by the area, a display line at a time. A layout that does
+// nothing keeps the document from laying out a whole line behind the area's back,
+// which is what costs seconds on a long one.
+class NoLayout : public QAbstractTextDocumentLayout {
+ public:
+  explicit NoLayout(QTextDocument* document) : QAbstractTextDocumentLayout(document) {}
+  void draw(QPainter*, const PaintContext&) override {}
+  int hitTest(const QPointF&, Qt::HitTestAccuracy) const override { return -1; }
+  int pageCount() const override { return 1; }
+  QSizeF documentSize() const override { return {}; }
+  QRectF frameBoundingRect(QTextFrame*) const override { return {}; }
+  QRectF blockBoundingRect(const QTextBlock&) const override { return {}; }
+
+ protected:
+  void documentChanged(int, int, int) override {}
+};
+
+QTextDocument* NewTextAreaDocument(QObject* parent) {
+  auto* document = new QTextDocument(parent);
+  document->setDocumentLayout(new NoLayout(document));
+  document->setUndoRedoEnabled(true);
+  return document;
+}
+
+}  // namespace TextAreaDetail
 
 using namespace TextAreaDetail;
 
@@ -466,7 +495,7 @@ int TextArea::HitTest(const QPoint& point) const {
   const int top = verticalScrollBar()->value();
   const int y = point.y() - LineTop(top);
   const int index = top + (y < 0 ? -((-y + display_->LineHeight() - 1) / display_->LineHeight())
-                                  : y / display_->LineHeight());
+                                 : y / display_->LineHeight());
   if (index < 0) return 0;
   if (index >= display_->LineCount()) return doc_->characterCount() - 1;
   return PositionAt(std::max(index, 0), point.x());
@@ -557,7 +586,8 @@ void TextArea::paintEvent(QPaintEvent* event) {
   const int selectionStart = cursor_.selectionStart();
   const int selectionEnd = cursor_.selectionEnd();
   painter.setPen(palette().color(group, QPalette::Text));
-  for (int index = top + std::max(0, (area.top() - LineTop(top)) / height); index < count; ++index) {
+  for (int index = top + std::max(0, (area.top() - LineTop(top)) / height); index < count;
+       ++index) {
     const int y = LineTop(index);
     if (y > area.bottom()) break;
     const Display::Line line = display_->LineAt(index);

@@ -16,6 +16,11 @@ namespace TextAreaDetail {
 constexpr int kMargin = 4;
 constexpr int kCursorWidth = 1;
 
+// A document for a text area. The area lays it out a display line at a time; the
+// document's own layout does nothing, which keeps it from laying out a whole line
+// behind the area's back, at a cost of seconds on a long one.
+QTextDocument* NewTextAreaDocument(QObject* parent);
+
 }  // namespace TextAreaDetail
 
 // The display lines of the document: where each line of the text is cut to fit the
