@@ -45,7 +45,7 @@
 
 #include "PeakMemory.h"
 #include "Ratio.h"
-#include "platform/framework/Controls.h"
+#include "ShownArea.h"
 #include "platform/framework/TextArea.h"
 #include "support/SampleText.h"
 
@@ -195,13 +195,9 @@ const Shape kShapes[] = {
      }},
 };
 
-// A shown area of the main window's text area size, with the focus.
-std::unique_ptr<TextArea> ShownArea() {
-  auto area = std::make_unique<TextArea>();
-  area->resize(385, 532);
-  area->setFont(Framework::SystemFont(12));
-  area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  area->show();
+// A shown area with the focus, as the user has it while typing.
+std::unique_ptr<TextArea> FocusedArea() {
+  auto area = ShownArea<TextArea>();
   area->activateWindow();
   area->setFocus();
   QApplication::processEvents();
@@ -293,7 +289,7 @@ struct Fixture {
     const qsizetype end = characters.indexOf(u'\n', half);
     lineCharacters =
         static_cast<double>(std::max<qsizetype>(1, (end < 0 ? characters.size() : end) - start));
-    area = ShownArea();
+    area = FocusedArea();
     placed = false;
   }
 
@@ -477,7 +473,6 @@ void RunKey(benchmark::State& state, const Shape& shape, const Operation& operat
   Fixture& f = FixtureFor(shape, bytes, operation.reset != Reset::kSetText);
   if (operation.reset != Reset::kSetText) f.JustTyped();
   if (operation.begin != nullptr) operation.begin(f);
-  if (operation.reset == Reset::kNone) Act(operation, f);  // as when the key is held down
   Measure(
       state, Name("Key", operation.name, shape, bytes), Name("Key", operation.name, shape, kSmall),
       f.lineCharacters, [&] { Before(operation, f); }, [&] { Act(operation, f); },
@@ -542,9 +537,11 @@ void RunBulk(benchmark::State& state, const Shape& shape, const BulkOperation& o
   if (operation.text == BulkOperation::kReplacesText) f.placed = false;
 }
 
+// Few iterations in a large text, where an operation takes up to seconds today, so
+// that the whole table runs in about ten minutes.
 int KeyIterations(const Operation& operation, int bytes) {
-  if (operation.reset == Reset::kSetText) return bytes == kSmall ? 5 : 2;
-  return bytes == kSmall ? 20 : bytes < (8 << 20) ? 3 : 2;
+  if (bytes != kSmall) return bytes < (8 << 20) ? 2 : 1;
+  return operation.reset == Reset::kSetText ? 3 : 10;
 }
 
 void RegisterKeys(const Shape& shape, int bytes, bool afterSet) {
