@@ -269,6 +269,7 @@ struct Fixture {
   const Shape* shape = nullptr;
   int bytes = 0;
   std::string text;
+  std::string result;  // a copy of the text, for the program to move in
   std::unique_ptr<TextArea> area;
   double textCharacters = 0;
   double lineCharacters = 0;  // of the line in the middle of the text
@@ -370,10 +371,7 @@ QPoint DragPoint(TextArea* area, int step) {
 }
 
 const Operation kOperations[] = {
-    {"Type", Reset::kNone, 0, Qt::NoModifier,
-     [](Fixture& f) {
-       Press(f.area.get(), Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8(f.shape->typed));
-     }},
+    {"Type", Reset::kNone, 0, Qt::NoModifier, [](Fixture& f) { f.Type(); }},
     {"Backspace", Reset::kNone, Qt::Key_Backspace},
     {"Delete", Reset::kNone, Qt::Key_Delete},
     {"CtrlBackspace", Reset::kUndo, Qt::Key_Backspace, Qt::ControlModifier},
@@ -490,6 +488,10 @@ struct BulkOperation {
   void (*act)(Fixture&);
 };
 
+bool IsRaw(const BulkOperation& operation) {
+  return std::string_view(operation.kind) == "Raw";
+}
+
 void Empty(Fixture& f) {
   f.area->SetText("");
   Shown(f.area.get());
@@ -511,15 +513,23 @@ const BulkOperation kBulkOperations[] = {
        Press(f.area.get(), Qt::Key_C, Qt::ControlModifier);
        Shown(f.area.get());
      }},
-    {"Bulk", "Paste", BulkOperation::kReplacesText, Empty,
+    {"Bulk", "Paste", BulkOperation::kReplacesText,
+     [](Fixture& f) {
+       Empty(f);
+       QApplication::clipboard()->setText(QString::fromUtf8(f.text));
+     },
      [](Fixture& f) {
        Press(f.area.get(), Qt::Key_V, Qt::ControlModifier);
        Shown(f.area.get());
      }},
     // As the program puts a result in: moved, not copied.
-    {"Bulk", "SetText", BulkOperation::kReplacesText, Empty,
+    {"Bulk", "SetText", BulkOperation::kReplacesText,
      [](Fixture& f) {
-       f.area->SetText(std::string(f.text));
+       Empty(f);
+       f.result = f.text;
+     },
+     [](Fixture& f) {
+       f.area->SetText(std::move(f.result));
        Shown(f.area.get());
      }},
 };
@@ -527,8 +537,7 @@ const BulkOperation kBulkOperations[] = {
 void RunBulk(benchmark::State& state, const Shape& shape, const BulkOperation& operation) {
   const int bytes = static_cast<int>(state.range(0));
   Fixture& f = FixtureFor(shape, bytes, operation.text == BulkOperation::kPlacedText);
-  QApplication::clipboard()->setText(QString::fromUtf8(f.text));
-  const bool raw = std::string_view(operation.kind) == kRaw.kind;
+  const bool raw = IsRaw(operation);
   Measure(
       state, Name(operation.kind, operation.name, shape, bytes),
       raw ? std::string() : Name(kRaw.kind, kRaw.name, shape, bytes), f.textCharacters,
@@ -568,9 +577,9 @@ void RegisterAll() {
             (std::string(operation.kind) + "/" + operation.name + "/" + shape.name).c_str(),
             [&shape, &operation](benchmark::State& state) { RunBulk(state, shape, operation); })
             ->Arg(bytes)
-            ->Iterations(&operation == &kBulkOperations[0] ? 5
-                         : bytes < (8 << 20)               ? 3
-                                                           : 2)
+            ->Iterations(IsRaw(operation)    ? 5
+                         : bytes < (8 << 20) ? 2
+                                             : 1)
             ->Unit(benchmark::kMillisecond);
       }
       RegisterKeys(shape, bytes, true);
