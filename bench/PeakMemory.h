@@ -27,18 +27,21 @@ inline void ResetPeak() {
   std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-// The bytes held at most over the work beyond those held before it. glibc keeps freed
-// heap pages resident and hands them out again, where the peak would not see them, so
-// they go back to the system first.
-template <class Work>
-double GrowthOver(Work&& work) {
+// Starts a measure: freed heap pages go back to the system first, since glibc keeps
+// them resident and hands them out again, where the peak would not see them. Returns
+// the resident size the measure starts from.
+inline double StartPeak() {
 #if defined(__GLIBC__)
   malloc_trim(0);
 #endif
-  const double before = StatusBytes("VmRSS");
+  const double start = StatusBytes("VmRSS");
   ResetPeak();
-  work();
-  return std::max(0.0, StatusBytes("VmHWM") - before);
+  return start;
+}
+
+// The bytes held at most since StartPeak beyond those held then.
+inline double PeakGrowthSince(double start) {
+  return std::max(0.0, StatusBytes("VmHWM") - start);
 }
 
 }  // namespace PeakMemory

@@ -14,10 +14,6 @@
 #include <chrono>
 #include <string>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include "PeakMemory.h"
 #include "app/Settings.h"
 #include "app/Startup.h"
@@ -54,11 +50,7 @@ void BM_ProgramPasteAes256AndShow(benchmark::State& state) {
     left->SetText("");
     right->SetText("");
     QApplication::clipboard()->setText(QString::fromLatin1(text.data(), qsizetype(text.size())));
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
-    const double idle = PeakMemory::StatusBytes("VmRSS");
-    PeakMemory::ResetPeak();
+    const double idle = PeakMemory::StartPeak();
     state.ResumeTiming();
 
     left->setFocus();

@@ -22,8 +22,8 @@
 //
 // Counters: "ratio", the time against the same operation in the 10 KB text (for a
 // bulk operation, against converting the text once, "Raw/FromUtf8"); "max_ms", the
-// slowest iteration; "peak_KB", the most memory the process held over one more run
-// of the operation beyond what it held before (the resident size's peak, see
+// slowest iteration; "peak_KB", the most memory the process held over the last
+// iteration beyond what it held before it (the resident size's peak, see
 // PeakMemory.h); "copies", that peak in copies of the line the cursor stands in (of
 // the whole text, for a bulk operation).
 #include <benchmark/benchmark.h>
@@ -333,9 +333,11 @@ struct Fixture {
   }
 };
 
+// One at a time; it goes before the application does.
+Fixture fixture;
+
 // The fixture for a shape and size, placed where the operation needs the text.
 Fixture& FixtureFor(const Shape& shape, int bytes, bool place) {
-  static Fixture fixture;
   if (fixture.shape != &shape || fixture.bytes != bytes) fixture.Make(shape, bytes);
   if (place) {
     if (!fixture.placed) fixture.Place();
@@ -424,8 +426,11 @@ void Before(const Operation& operation, Fixture& f) {
   Shown(f.area.get());
 }
 
-void After(const Operation& operation, Fixture& f) {
+// After the last iteration the text is put back, and the next operation finds its
+// own start.
+void After(const Operation& operation, Fixture& f, bool last) {
   if (operation.reset == Reset::kUndo) f.area->undo();
+  if (last) return;
   if (operation.reset == Reset::kUndo || operation.reset == Reset::kCursor) f.JustTyped();
 }
 
@@ -437,29 +442,31 @@ std::string Name(const char* kind, const char* operation, const Shape& shape, in
   return std::string(kind) + "/" + operation + "/" + shape.name + "/" + std::to_string(bytes);
 }
 
-// Times each iteration of work between untimed steps before and after it, then
-// measures the memory of one more; reports the counters named at the top.
+// Times each iteration of work between untimed steps before and after it; the last
+// iteration also gives the memory. Reports the counters named at the top.
 template <class BeforeWork, class Work, class AfterWork>
 void Measure(benchmark::State& state, const std::string& name, const std::string& anchor,
              double characters, BeforeWork&& before, Work&& work, AfterWork&& after) {
   double total = 0;
   double slowest = 0;
+  double peak = 0;
+  benchmark::IterationCount left = state.max_iterations;
   for (auto _ : state) {
     state.PauseTiming();
     before();
+    const bool last = --left == 0;
+    const double memory = last ? PeakMemory::StartPeak() : 0;
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
     work();
     const double seconds = Seconds(start);
     state.PauseTiming();
+    if (last) peak = PeakMemory::PeakGrowthSince(memory);
     total += seconds;
     slowest = std::max(slowest, seconds);
-    after();
+    after(last);
     state.ResumeTiming();
   }
-  before();
-  const double peak = PeakMemory::GrowthOver(work);
-  after();
   BenchRatio::Record(state, name, anchor, total / static_cast<double>(state.iterations()));
   state.counters["max_ms"] = 1000 * slowest;
   state.counters["peak_KB"] = peak / 1024;
@@ -474,7 +481,7 @@ void RunKey(benchmark::State& state, const Shape& shape, const Operation& operat
   Measure(
       state, Name("Key", operation.name, shape, bytes), Name("Key", operation.name, shape, kSmall),
       f.lineCharacters, [&] { Before(operation, f); }, [&] { Act(operation, f); },
-      [&] { After(operation, f); });
+      [&](bool last) { After(operation, f, last); });
   if (operation.end != nullptr) operation.end(f);
   if (operation.reset == Reset::kSetText) f.placed = false;
 }
@@ -541,16 +548,16 @@ void RunBulk(benchmark::State& state, const Shape& shape, const BulkOperation& o
   Measure(
       state, Name(operation.kind, operation.name, shape, bytes),
       raw ? std::string() : Name(kRaw.kind, kRaw.name, shape, bytes), f.textCharacters,
-      [&] { operation.before(f); }, [&] { operation.act(f); }, [] {});
+      [&] { operation.before(f); }, [&] { operation.act(f); }, [](bool) {});
   QApplication::clipboard()->clear();
   if (operation.text == BulkOperation::kReplacesText) f.placed = false;
 }
 
-// Few iterations in a large text, where an operation takes up to seconds today, so
-// that the whole table runs in about ten minutes.
-int KeyIterations(const Operation& operation, int bytes) {
-  if (bytes != kSmall) return bytes < (8 << 20) ? 2 : 1;
-  return operation.reset == Reset::kSetText ? 3 : 10;
+// One iteration in a large text, where an operation takes up to seconds today, so
+// that the whole table runs in about ten minutes; --benchmark_repetitions gives more
+// where a figure is close to its goal.
+int Iterations(int bytes, int small) {
+  return bytes == kSmall ? small : 1;
 }
 
 void RegisterKeys(const Shape& shape, int bytes, bool afterSet) {
@@ -560,7 +567,7 @@ void RegisterKeys(const Shape& shape, int bytes, bool afterSet) {
         ("Key/" + std::string(operation.name) + "/" + shape.name).c_str(),
         [&shape, &operation](benchmark::State& state) { RunKey(state, shape, operation); })
         ->Arg(bytes)
-        ->Iterations(KeyIterations(operation, bytes))
+        ->Iterations(Iterations(bytes, operation.reset == Reset::kSetText ? 3 : 10))
         ->Unit(benchmark::kMillisecond);
   }
 }
@@ -577,9 +584,7 @@ void RegisterAll() {
             (std::string(operation.kind) + "/" + operation.name + "/" + shape.name).c_str(),
             [&shape, &operation](benchmark::State& state) { RunBulk(state, shape, operation); })
             ->Arg(bytes)
-            ->Iterations(IsRaw(operation)    ? 5
-                         : bytes < (8 << 20) ? 2
-                                             : 1)
+            ->Iterations(IsRaw(operation) ? 5 : 1)
             ->Unit(benchmark::kMillisecond);
       }
       RegisterKeys(shape, bytes, true);
@@ -596,5 +601,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  fixture.area.reset();
   return 0;
 }
