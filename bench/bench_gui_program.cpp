@@ -12,13 +12,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <chrono>
-#include <fstream>
 #include <string>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
+#include "PeakMemory.h"
 #include "app/Settings.h"
 #include "app/Startup.h"
 #include "platform/framework/Handlers.h"
@@ -30,21 +26,6 @@
 namespace {
 
 constexpr int kAes256Row = 1;
-
-// A figure from /proc/self/status in bytes, 0 where there is none.
-double StatusBytes(const std::string& field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind(field + ":", 0) == 0) return 1024.0 * std::stod(line.substr(field.size() + 1));
-  }
-  return 0;
-}
-
-// Starts the peak resident size afresh from the present one (Linux).
-void ResetPeak() {
-  std::ofstream("/proc/self/clear_refs") << "5";
-}
 
 double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
@@ -69,11 +50,7 @@ void BM_ProgramPasteAes256AndShow(benchmark::State& state) {
     left->SetText("");
     right->SetText("");
     QApplication::clipboard()->setText(QString::fromLatin1(text.data(), qsizetype(text.size())));
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
-    const double idle = StatusBytes("VmRSS");
-    ResetPeak();
+    const double idle = PeakMemory::StartPeak();
     state.ResumeTiming();
 
     left->setFocus();
@@ -85,14 +62,15 @@ void BM_ProgramPasteAes256AndShow(benchmark::State& state) {
     }
 
     state.PauseTiming();
-    const double peak = StatusBytes("VmHWM");
-    const double rest = StatusBytes("VmRSS");
+    const double peak = PeakMemory::StatusBytes("VmHWM");
+    const double rest = PeakMemory::StatusBytes("VmRSS");
     resultBytes = static_cast<double>(right->Text().size());
     const double texts = static_cast<double>(size) + resultBytes;
     peakCopies = (peak - idle) / texts;
     restCopies = (rest - idle) / texts;
     const auto start = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(StringEncryption::EncryptAES256(text, Settings::SymmetricKey32().View()));
+    benchmark::DoNotOptimize(
+        StringEncryption::EncryptAES256(text, Settings::SymmetricKey32().View()));
     libraryMs = 1000 * Seconds(start) * presses;
     state.ResumeTiming();
   }

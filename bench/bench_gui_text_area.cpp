@@ -22,7 +22,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/framework/Controls.h"
+#include "ShownArea.h"
 #include "platform/framework/TextArea.h"
 #include "support/SampleText.h"
 
@@ -30,18 +30,6 @@ namespace {
 
 std::string Base64Line(std::size_t length) {
   return SampleText::Base64Line(length, 7);
-}
-
-// A shown area of the main window's text area size.
-template <class Area>
-std::unique_ptr<Area> ShownArea() {
-  auto area = std::make_unique<Area>();
-  area->resize(385, 532);
-  area->setFont(Framework::SystemFont(12));
-  area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  area->show();
-  QApplication::processEvents();
-  return area;
 }
 
 // A value set and the first screen painted, in each iteration.
