@@ -6,6 +6,7 @@
 #include <QInputMethodEvent>
 #include <QInputMethodQueryEvent>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -303,6 +304,34 @@ TEST_F(TextAreaFaults, ALargeTextEditedWithoutAClickOrAKeyUndoesToItself) {
     route.after(*this);
     area->undo();
     EXPECT_EQ(TextAreaPair::Difference(area->Text(), value, "set"), "");
+  }
+}
+
+// A press that fails gives the output area back as it was: its text and undo
+// history, and also where its cursor, selection and view stood, whether it held a
+// text alone or edits to undo.
+TEST_F(TextAreaFaults, AStashedTextComesBackWithItsCursorSelectionAndView) {
+  std::string lines;
+  for (int i = 0; i < 300; ++i) lines += "line " + std::to_string(i) + "\n";
+  for (const bool edited : {false, true}) {
+    SCOPED_TRACE(edited ? "with an edit to undo" : "a text alone");
+    area->SetText(lines);
+    if (edited) TypeAtEnd("!");
+    QTextCursor selection(area->document());
+    selection.setPosition(1500);
+    selection.setPosition(1520, QTextCursor::KeepAnchor);
+    area->setTextCursor(selection);
+    const int top = area->verticalScrollBar()->value();
+    ASSERT_GT(top, 0);
+    const std::string text = area->Text();
+
+    area->Stash();
+    area->SetText("a result that failed");
+    area->RestoreStashed();
+    EXPECT_EQ(area->Text(), text);
+    EXPECT_EQ(area->textCursor().anchor(), 1500);
+    EXPECT_EQ(area->textCursor().position(), 1520);
+    EXPECT_EQ(area->verticalScrollBar()->value(), top);
   }
 }
 
