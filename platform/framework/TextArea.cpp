@@ -113,7 +113,7 @@ void TextArea::Move(QTextCursor::MoveOperation operation, QTextCursor::MoveMode 
             BlockText(line.block, line.end - 1, line.end).at(0).isSpace())
           --target;
       }
-      cursor_.setPosition(target, mode);
+      PlaceQuietly(cursor_, mode == QTextCursor::KeepAnchor ? cursor_.anchor() : target, target);
       break;
     }
     default: {
@@ -240,7 +240,7 @@ void TextArea::cut() {
   Unpack();
   if (readOnly_ || !cursor_.hasSelection()) return;
   copy();
-  cursor_.removeSelectedText();
+  RemoveSelection();
   CursorChanged();
 }
 
@@ -341,7 +341,23 @@ void TextArea::InsertParagraphSeparator() {
     cursor_.setCharFormat(charFormat);
     if (changed) return;
   }
+  // As one edit block from the place of its first change, which is how the toolkit
+  // records it anyway; inside it the cursor does not analyse the whole line.
+  if (cursor_.hasSelection()) PlaceQuietly(cursor_, cursor_.selectionEnd(), cursor_.selectionStart());
+  cursor_.beginEditBlock();
   cursor_.insertBlock(blockFormat, charFormat);
+  cursor_.endEditBlock();
+}
+
+// Removes the selection as the toolkit's cursor does, as one edit block, but from
+// its start and inside a block of the area's own: the undo history is the same, and
+// the cursor does not analyse the whole line it stands in after the removal.
+void TextArea::RemoveSelection() {
+  if (!cursor_.hasSelection()) return;
+  PlaceQuietly(cursor_, cursor_.selectionEnd(), cursor_.selectionStart());
+  cursor_.beginEditBlock();
+  cursor_.removeSelectedText();
+  cursor_.endEditBlock();
 }
 
 void TextArea::SetClipboardSelection() {
@@ -447,8 +463,12 @@ void TextArea::keyPressEvent(QKeyEvent* e) {
   bool handled = true;
   if (e->key() == Qt::Key_Backspace &&
       !(e->modifiers() & ~(Qt::ShiftModifier | Qt::GroupSwitchModifier))) {
-    QTextCursor local = cursor_;
-    local.deletePreviousChar();
+    if (cursor_.hasSelection()) {
+      RemoveSelection();
+    } else {
+      QTextCursor local = cursor_;
+      local.deletePreviousChar();
+    }
   } else if (e->matches(QKeySequence::InsertParagraphSeparator)) {
     InsertParagraphSeparator();
   } else if (e->matches(QKeySequence::InsertLineSeparator)) {
@@ -477,10 +497,10 @@ void TextArea::keyPressEvent(QKeyEvent* e) {
     local.deletePreviousChar();
   } else if (e->matches(QKeySequence::DeleteEndOfWord)) {
     if (!cursor_.hasSelection()) Move(QTextCursor::NextWord, QTextCursor::KeepAnchor);
-    cursor_.removeSelectedText();
+    RemoveSelection();
   } else if (e->matches(QKeySequence::DeleteStartOfWord)) {
     if (!cursor_.hasSelection()) Move(QTextCursor::PreviousWord, QTextCursor::KeepAnchor);
-    cursor_.removeSelectedText();
+    RemoveSelection();
   } else if (e->matches(QKeySequence::DeleteEndOfLine)) {
     const QTextBlock block = cursor_.block();
     if (cursor_.position() == block.position() + block.length() - 2) {
@@ -488,7 +508,7 @@ void TextArea::keyPressEvent(QKeyEvent* e) {
     } else {
       Move(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
     }
-    cursor_.removeSelectedText();
+    RemoveSelection();
   } else {
     handled = false;
   }
@@ -528,7 +548,7 @@ void TextArea::keyPressEvent(QKeyEvent* e) {
 // history joins into the one step that removing them at once makes.
 void TextArea::DeleteCharacter() {
   if (cursor_.hasSelection()) {
-    cursor_.removeSelectedText();
+    RemoveSelection();
     return;
   }
   const int position = cursor_.position();
@@ -837,7 +857,7 @@ void TextArea::StartDrag() {
   }
   if (action == Qt::MoveAction && drag->target() != this && drag->target() != viewport()) {
     Unpack();
-    cursor_.removeSelectedText();
+    RemoveSelection();
     CursorChanged();
   }
 }
@@ -864,7 +884,7 @@ void TextArea::contextMenuEvent(QContextMenuEvent* event) {
     add("&Paste", QKeySequence::Paste, canPaste(), [this] { paste(); });
     add("Delete", QKeySequence::UnknownKey, selection, [this] {
       Unpack();
-      cursor_.removeSelectedText();
+      RemoveSelection();
       CursorChanged();
     });
   }

@@ -158,6 +158,7 @@ class TextArea : public QAbstractScrollArea {
   void MoveByDisplayLines(int lines, QTextCursor::MoveMode mode);
   void MoveToDisplayLine(int index, QTextCursor::MoveMode mode);
   void DeleteCharacter();
+  void RemoveSelection();
   bool CursorMoveKey(QKeyEvent* event);
   void InsertParagraphSeparator();
   // What the last edit left on top of the document's undo stack, as far as the next
