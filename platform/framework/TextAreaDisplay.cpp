@@ -217,7 +217,11 @@ int TextArea::Display::LineEnd(const QTextBlock& block, int start, int length, b
       const qreal advance = c == u'\t' ? TabWidth() - std::fmod(x, TabWidth())
                                        : widths_->Of(QStringView(text).mid(at, next - at)) +
                                              (at > 0 ? widths_->Kerning(text[at - 1], c) : 0);
-      if (!IsHangingBlank(c) && x + advance > width && at > 0) {
+      // Blanks hang past the edge, but no further than the area is wide: a run of
+      // hundreds of thousands of them would otherwise be one display line, laid out
+      // whole on every paint.
+      const bool overflows = IsHangingBlank(c) ? x > 2 * width : x + advance > width;
+      if (overflows && at > 0) {
         limit = at;
         simple = simple && IsAsciiLetterOrDigit(c);
         break;
