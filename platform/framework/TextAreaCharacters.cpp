@@ -173,20 +173,25 @@ struct Boundaries {
 };
 
 Boundaries BoundariesAround(const TextLine& line, int at) {
+  // Each edge is moved out, a code unit at a time within a little slack, to where a
+  // boundary is certain: halves of a surrogate pair must not keep it from one.
+  constexpr int kSlack = 16;
   const int length = line.end - line.start;
   const int base = line.start - line.block.position();
   int before = kAround;
   int after = kAround;
   for (;;) {
-    const int from = std::max(0, at - before);
-    const int to = std::min(length, at + after);
-    // One character more on each side, to see whether the stretch's edges are
-    // boundaries whatever lies beyond them.
-    const int readFrom = std::max(0, from - 1);
-    const int readTo = std::min(length, to + 1);
+    const int wantFrom = std::max(0, at - before);
+    const int wantTo = std::min(length, at + after);
+    const int readFrom = std::max(0, wantFrom - kSlack - 1);
+    const int readTo = std::min(length, wantTo + kSlack + 1);
     const QString read = BlockText(line.block, base + readFrom, base + readTo);
-    const bool startCertain = from == 0 || CertainBoundary(read, from - readFrom);
-    const bool endCertain = to == length || CertainBoundary(read, to - readFrom);
+    int from = wantFrom;
+    while (from > 0 && from > readFrom && !CertainBoundary(read, from - readFrom)) --from;
+    int to = wantTo;
+    while (to < length && to < readTo && !CertainBoundary(read, to - readFrom)) ++to;
+    const bool startCertain = from == 0 || (from > readFrom && CertainBoundary(read, from - readFrom));
+    const bool endCertain = to == length || (to < readTo && CertainBoundary(read, to - readFrom));
     if (startCertain && endCertain) {
       Boundaries found;
       found.from = from;
