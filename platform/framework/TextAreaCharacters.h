@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QFontMetricsF>
-#include <QHash>
 #include <QString>
 #include <QStringView>
 #include <QTextBlock>
@@ -12,6 +11,9 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 // What the text area knows of characters and of the text its document holds: where
 // a character as the eye sees one begins and ends, where a word does, which way a
@@ -107,10 +109,13 @@ class CharacterWidths {
       if (width < 0) width = Fixed(metrics_.horizontalAdvance(c));
       return width;
     }
-    const QString key = cluster.toString();
+    // Looked up without making a string of it: this runs for every word of a line.
+    const std::u16string_view key(reinterpret_cast<const char16_t*>(cluster.utf16()),
+                                  static_cast<std::size_t>(cluster.size()));
     auto found = others_.find(key);
-    if (found == others_.end()) found = others_.insert(key, Fixed(metrics_.horizontalAdvance(key)));
-    return *found;
+    if (found == others_.end())
+      found = others_.emplace(key, Fixed(metrics_.horizontalAdvance(cluster.toString()))).first;
+    return found->second;
   }
 
  private:
@@ -122,7 +127,13 @@ class CharacterWidths {
   QFontMetricsF metrics_;
   std::array<qreal, 256> latin1_;
   std::array<qreal, kAscii * kAscii> kerning_;
-  QHash<QString, qreal> others_;
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::u16string_view text) const {
+      return std::hash<std::u16string_view>()(text);
+    }
+  };
+  std::unordered_map<std::u16string, qreal, Hash, std::equal_to<>> others_;
 };
 
 // What the document holds between two positions, as the user's text: LF between

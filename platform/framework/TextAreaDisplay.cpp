@@ -73,6 +73,18 @@ qsizetype PlainWordLength(QStringView text, qsizetype at) {
   return end - at;
 }
 
+// Whether a line may break at a place because blanks end there and a plain word
+// begins, after a plain word or its closing mark: the line-break finder says so for
+// such text, and prose asks it at every display line.
+bool AfterBlanksBeforeWord(QStringView text, qsizetype at) {
+  if (at <= 0 || at >= text.size() || text[at - 1] != u' ' || !IsAsciiLetterOrDigit(text[at]))
+    return false;
+  qsizetype before = at - 1;
+  while (before > 0 && text[before] == u' ') --before;
+  return text[before] != u' ' &&
+         (IsAsciiLetterOrDigit(text[before]) || QStringView(u".,;:!?").contains(text[before]));
+}
+
 }  // namespace
 
 TextArea::Display::Display(TextArea* area) : area_(area) {}
@@ -235,6 +247,7 @@ int TextArea::Display::LineEnd(const QTextBlock& block, int start, int length, b
       window *= 2;  // one display line longer than the window
       continue;
     }
+    if (!simple && AfterBlanksBeforeWord(text, limit)) return start + static_cast<int>(limit);
     if (!simple) {
       // The last place before the limit where the toolkit allows a line to break;
       // blanks before it hang past the edge.
