@@ -208,13 +208,15 @@ int TextArea::Display::LineEnd(const QTextBlock& block, int start, int length, b
         if (next < 0) next = text.size();
       }
       if (next == text.size() && !reachesEnd) break;  // the character may go on
-      // A plain word after a blank is measured whole, as the toolkit shapes it,
-      // kerning included; it fits whole or goes to the next display line.
+      // A plain word after a blank fits whole or goes to the next display line. Its
+      // width is its letters' with the kerning between them, as the toolkit shapes
+      // it; measuring each word whole would shape every new word of a text.
       if (at > 0 && IsHangingBlank(text[at - 1])) {
         const qsizetype word = PlainWordLength(text, at);
         if (word > 0 && (at + word < text.size() || reachesEnd)) {
-          const qreal advance =
-              widths_->Of(QStringView(text).mid(at, word)) + widths_->Kerning(text[at - 1], c);
+          qreal advance = 0;
+          for (qsizetype i = at; i < at + word; ++i)
+            advance += widths_->Of(QStringView(text).mid(i, 1)) + widths_->Kerning(text[i - 1], text[i]);
           if (x + advance > width) {
             limit = at;
             simple = false;
