@@ -2,23 +2,24 @@
 // one: a key (typing, Backspace, Delete, the word-wise keys, the arrows, Home, End,
 // Return, Page Up, Page Down), a click, a step of a drag and a paint of the area.
 //
-// Goals: in a text of 4 MB and of 10 MB, whatever it is made of, each of them takes at
-// most 30 ms or at most 5 times what it takes in a text of 10 KB, and no more memory
-// than two copies of the line it works in (two bytes a character). So does the first
-// click, or Ctrl+End, in a large text the program has just put there. Putting a whole
-// text in (a paste, the program setting a result) and Select All + Copy cost about
-// what converting the text once costs, no more than they cost before; a paste of 4 MB
-// is shown within 0.5 s.
+// Goals: in a text of 4 MB and of 10 MB, whatever it is made of, each of them, and the
+// first click or Ctrl+End in a large text the program has just put there, takes at most
+// 30 ms or at most 5 times what it takes in a text of 10 KB, and no more memory than two
+// copies of the line it works in (two bytes a character); a typed character takes under
+// 5 ms. Putting a whole text in (a paste, the program setting a result) and Select All
+// + Copy cost no more than they did before, and a paste of 4 MB is shown within 0.5 s;
+// beside them stands converting the text once, the least any of them can cost.
 //
 // The table: every shape of text below, every operation, at 10 KB, 4 MB and 10 MB
-// (bytes of UTF-8, the benchmark's argument), named "Key/<operation>/<shape>/<bytes>"
-// and "Bulk/<operation>/<shape>/<bytes>"; bench/text_area_table.py turns the JSON
-// output into a table. Each iteration is what the user waits for: the events of the
-// operation handled, the area painted and the events that follow handled. Between
-// iterations, untimed, the area goes back to the same state: an edit undone, the view
-// as it was, and a character just typed in the middle of the text (of its one long
-// line, for a one-line shape), the cursor after it. Typing, Backspace, Delete and a
-// drag go on from where the last step left off, as when a key is held down.
+// (bytes of UTF-8, the benchmark's argument), named "Key/<operation>/<shape>/<bytes>",
+// "Bulk/<operation>/<shape>/<bytes>" and "Raw/FromUtf8/<shape>/<bytes>";
+// bench/text_area_table.py turns the JSON output into a table. Each iteration is what
+// the user waits for: the events of the operation handled, the area painted and the
+// events that follow handled. Between iterations, untimed, the area goes back to the
+// same state: an edit undone, the view as it was, and a character just typed in the
+// middle of the text (of its one long line, for a one-line shape), the cursor after it.
+// Typing, Backspace, Delete and a drag go on from where the last step left off, as when
+// a key is held down.
 //
 // Counters: "ratio", the time against the same operation in the 10 KB text (for a
 // bulk operation, against converting the text once, "Raw/FromUtf8"); "max_ms", the
