@@ -195,6 +195,14 @@ void TextArea::CursorChanged(bool ensureVisible) {
   lastAnchor_ = cursor_.anchor();
   lastPosition_ = cursor_.position();
   if (!paging_) pageCursorY_.reset();
+  if (changedSinceCursor_) {
+    changedSinceCursor_ = false;
+    // After Backspace or Delete of one character the toolkit's cursor has analysed
+    // the whole line it stands in, and keeps the analysis, a copy of the line and
+    // more, until the line changes again: for a long line it goes back at once.
+    const QTextBlock block = cursor_.block();
+    if (block.isValid() && block.length() > kLongLine) block.layout()->setText(QString());
+  }
   if (ensureVisible) ensureCursorVisible();
   RestartBlink();
   viewport()->update();
