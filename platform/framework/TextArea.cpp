@@ -26,7 +26,6 @@ namespace Framework {
 
 using namespace TextAreaDetail;
 
-
 void TextArea::OnContentsChange(int position, int removed, int added) {
   if (showingValue_) return;
   if (removed != 0 || added != 0) edited_ = true;
@@ -351,7 +350,8 @@ void TextArea::InsertParagraphSeparator() {
   }
   // As one edit block from the place of its first change, which is how the toolkit
   // records it anyway; inside it the cursor does not analyse the whole line.
-  if (cursor_.hasSelection()) PlaceQuietly(cursor_, cursor_.selectionEnd(), cursor_.selectionStart());
+  if (cursor_.hasSelection())
+    PlaceQuietly(cursor_, cursor_.selectionEnd(), cursor_.selectionStart());
   cursor_.beginEditBlock();
   cursor_.insertBlock(blockFormat, charFormat);
   cursor_.endEditBlock();

@@ -190,7 +190,8 @@ Boundaries BoundariesAround(const TextLine& line, int at) {
     while (from > 0 && from > readFrom && !CertainBoundary(read, from - readFrom)) --from;
     int to = wantTo;
     while (to < length && to < readTo && !CertainBoundary(read, to - readFrom)) ++to;
-    const bool startCertain = from == 0 || (from > readFrom && CertainBoundary(read, from - readFrom));
+    const bool startCertain =
+        from == 0 || (from > readFrom && CertainBoundary(read, from - readFrom));
     const bool endCertain = to == length || (to < readTo && CertainBoundary(read, to - readFrom));
     if (startCertain && endCertain) {
       Boundaries found;

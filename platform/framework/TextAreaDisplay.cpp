@@ -51,6 +51,10 @@ namespace {
 // keystroke, since no new cut ever meets an old one there.
 constexpr int kResync = 4096;
 
+// Display lines near a long line's end are cut from this many characters before
+// the place asked for, when cutting from the line's start would take far longer.
+constexpr int kTailBack = 16 * 1024;
+
 // Characters of context the line-break finder sees past the place where a display
 // line must end.
 constexpr int kBreakContext = 16;
@@ -172,13 +176,91 @@ void TextArea::Display::CutMore(const QTextBlock& block, BlockLines& lines) {
 }
 
 // Adds the end of the last display line cut; a line separator at the block's end
-// still opens a display line after it.
+// still opens a display line after it. Where the lines cut from above reach the
+// lines cut near the end, the line that reaches them ends where they begin.
 bool TextArea::Display::Append(BlockLines& lines, int end, bool separator) {
   prefixDirty_ = true;
+  if (lines.tailFrom >= 0 && end >= lines.tailFrom) {
+    lines.cuts.push_back(lines.tailFrom);
+    lines.cuts.insert(lines.cuts.end(), lines.tail.begin(), lines.tail.end());
+    lines.tailFrom = -1;
+    lines.tail.clear();
+    lines.complete = true;
+    lines.rest = 0;
+    return true;
+  }
   if (end < lines.length || separator) lines.cuts.push_back(end);
   lines.complete = end >= lines.length;
-  lines.rest = lines.complete ? 0 : Guess(lines.length - end) - 1;
+  Guess(lines);
   return lines.complete;
+}
+
+void TextArea::Display::Guess(BlockLines& lines) const {
+  lines.rest = lines.complete ? 0 : Guess(lines.HeadEnd() - lines.LastStart()) - 1;
+}
+
+// Where display lines cut from somewhere in a long block begin: at the start of a
+// word, after blanks, where there is one shortly before the place, or else at the
+// character there; a line is cut from such a place as it would be after a break.
+int TextArea::Display::RunStart(const QTextBlock& block, int position) const {
+  constexpr int kLookBack = 256;
+  const int from = std::max(0, position - kLookBack);
+  const QString before = BlockText(block, from, position + 1);
+  for (qsizetype at = before.size() - 1; at > 0; --at) {
+    if (IsHangingBlank(before[at - 1]) && !IsHangingBlank(before[at]) &&
+        !before[at].isLowSurrogate() && before[at].category() != QChar::Mark_NonSpacing)
+      return from + static_cast<int>(at);
+  }
+  return CharacterStartAtOrBefore(area_->doc_, block.position() + position, area_->packed_) -
+         block.position();
+}
+
+// Cuts the display lines of a long block from near a place close to its end to the
+// end, where that place is far below what was cut from above: a paste or Ctrl+End
+// then costs what the last few screens of the line cost.
+bool TextArea::Display::CutTail(const QTextBlock& block, BlockLines& lines, int position) {
+  if (lines.complete || lines.tailFrom >= 0 || lines.length - position > kTailBack ||
+      position - lines.LastStart() < 4 * kTailBack)
+    return false;
+  const int from = RunStart(block, position - kTailBack);
+  std::vector<int> tail;
+  for (int start = from;;) {
+    bool separator = false;
+    const int end = LineEnd(block, start, lines.length, &separator);
+    if (end >= lines.length) {
+      if (separator && end == lines.length) tail.push_back(end);
+      break;
+    }
+    tail.push_back(end);
+    start = end;
+  }
+  lines.tailFrom = from;
+  lines.tail = std::move(tail);
+  Guess(lines);
+  prefixDirty_ = true;
+  return true;
+}
+
+// Cuts display lines above those cut near the end, up to where they start; the line
+// that reaches them ends there.
+bool TextArea::Display::ExtendTail(const QTextBlock& block, BlockLines& lines) {
+  if (lines.tailFrom < 0 || lines.tailFrom - lines.LastStart() < 4 * kTailBack) return false;
+  const int from = RunStart(block, lines.tailFrom - kTailBack);
+  std::vector<int> cuts;
+  for (int start = from;;) {
+    bool separator = false;
+    const int end = LineEnd(block, start, lines.length, &separator);
+    if (end >= lines.tailFrom) break;
+    cuts.push_back(end);
+    start = end;
+  }
+  cuts.push_back(lines.tailFrom);
+  cuts.insert(cuts.end(), lines.tail.begin(), lines.tail.end());
+  lines.tail = std::move(cuts);
+  lines.tailFrom = from;
+  Guess(lines);
+  prefixDirty_ = true;
+  return true;
 }
 
 int TextArea::Display::LineEnd(const QTextBlock& block, int start, int length, bool* separator) {
@@ -216,7 +298,8 @@ int TextArea::Display::LineEnd(const QTextBlock& block, int start, int length, b
         if (word > 0 && (at + word < text.size() || reachesEnd)) {
           qreal advance = 0;
           for (qsizetype i = at; i < at + word; ++i)
-            advance += widths_->Of(QStringView(text).mid(i, 1)) + widths_->Kerning(text[i - 1], text[i]);
+            advance +=
+                widths_->Of(QStringView(text).mid(i, 1)) + widths_->Kerning(text[i - 1], text[i]);
           if (x + advance > width) {
             limit = at;
             simple = false;
@@ -308,50 +391,90 @@ void TextArea::Display::Changed(int position, int removed, int added) {
                  std::make_move_iterator(fresh.end()));
 }
 
+// Cuts display lines afresh from `start` after an edit that ended at `settled`, up
+// to `limit`, until a new cut meets one of the old cuts past the edit (`after`, where
+// they stand now), or until far enough past the edit that the rest may stand: the
+// rest of the old display line that holds the last new cut fits, and the old cuts
+// from there on are kept. Whether it reached `limit`, where it ends a line.
+bool TextArea::Display::Recut(const QTextBlock& block, int length, int limit, int start,
+                              int settled, const std::vector<int>& after, std::vector<int>& cuts) {
+  for (;;) {
+    if (start > settled + kResync) {
+      cuts.insert(cuts.end(), std::upper_bound(after.begin(), after.end(), start), after.end());
+      return false;
+    }
+    bool separator = false;
+    const int end = LineEnd(block, start, length, &separator);
+    if (end >= limit) {
+      if (limit < length || (separator && end == length)) cuts.push_back(limit);
+      return true;
+    }
+    cuts.push_back(end);
+    if (end > settled) {
+      const auto same = std::lower_bound(after.begin(), after.end(), end);
+      if (same != after.end() && *same == end) {
+        cuts.insert(cuts.end(), same + 1, after.end());
+        return false;
+      }
+    }
+    start = end;
+  }
+}
+
 void TextArea::Display::ChangedInBlock(const QTextBlock& block, BlockLines& lines, int position,
                                        int removed, int added) {
   BlockLines old = std::move(lines);
   lines = Fresh(block);
-  if (lines.length <= kLongLine || old.cuts.empty()) return;
+  if (lines.length <= kLongLine) return;
   const int delta = added - removed;
-  if (!old.complete && position > old.LastStart()) {
-    // Beyond what was cut: only the guess changes.
+  const int settled = position + added;
+  // The old cuts of a run past the edit, where they stand now.
+  const auto shiftedAfter = [&](const std::vector<int>& cuts) {
+    std::vector<int> after;
+    for (auto it = std::upper_bound(cuts.begin(), cuts.end(), position + removed); it != cuts.end();
+         ++it)
+      after.push_back(*it + delta);
+    return after;
+  };
+  // Cuts before the one before the edit's line are as they were.
+  const auto kept = [&](const std::vector<int>& cuts) {
+    const auto edited = std::upper_bound(cuts.begin(), cuts.end(), position);
+    return std::vector<int>(cuts.begin(), edited == cuts.begin() ? edited : edited - 1);
+  };
+  if (old.tailFrom >= 0 && position >= old.tailFrom) {
+    // An edit among the lines cut near the end: those are cut again past it.
     lines.cuts = std::move(old.cuts);
-    lines.rest = Guess(lines.length - lines.LastStart()) - 1;
+    lines.tailFrom = old.tailFrom;
+    lines.tail = kept(old.tail);
+    const int start = lines.tail.empty() ? lines.tailFrom : lines.tail.back();
+    Recut(block, lines.length, lines.length, start, settled, shiftedAfter(old.tail), lines.tail);
+    Guess(lines);
     return;
   }
-  // Display lines before the one before the edit are as they were.
-  const auto edited = std::upper_bound(old.cuts.begin(), old.cuts.end(), position);
-  lines.cuts.assign(old.cuts.begin(), edited == old.cuts.begin() ? edited : edited - 1);
-  // The old cuts past the edit, where they stand now.
-  std::vector<int> after;
-  for (auto it = std::upper_bound(old.cuts.begin(), old.cuts.end(), position + removed);
-       it != old.cuts.end(); ++it)
-    after.push_back(*it + delta);
-  const auto takeOld = [&](std::vector<int>::const_iterator from) {
-    lines.cuts.insert(lines.cuts.end(), from, std::vector<int>::const_iterator(after.end()));
-    lines.complete = old.complete;
-    lines.rest = old.complete ? 0 : Guess(lines.length - lines.LastStart()) - 1;
-  };
-  const int settled = position + added;
-  for (;;) {
-    const int start = lines.LastStart();
-    if (start > settled + kResync) {
-      // The rest of the old display line that holds `start` fits: the old cuts stand.
-      takeOld(std::upper_bound(after.cbegin(), after.cend(), start));
-      return;
-    }
-    bool separator = false;
-    const int end = LineEnd(block, start, lines.length, &separator);
-    if (Append(lines, end, separator)) return;
-    if (end > settled) {
-      const auto same = std::lower_bound(after.cbegin(), after.cend(), end);
-      if (same != after.cend() && *same == end) {
-        takeOld(same + 1);
-        return;
-      }
-    }
+  if (old.tailFrom >= 0 && position + removed < old.tailFrom) {
+    // An edit above the lines cut near the end moves them.
+    lines.tailFrom = old.tailFrom + delta;
+    for (const int cut : old.tail) lines.tail.push_back(cut + delta);
   }
+  if (old.cuts.empty() || (!old.complete && position > old.LastStart())) {
+    // Nothing cut, or the edit is beyond what was cut: only the guess changes.
+    lines.cuts = std::move(old.cuts);
+    Guess(lines);
+    return;
+  }
+  lines.cuts = kept(old.cuts);
+  const int start = lines.LastStart();
+  if (Recut(block, lines.length, lines.HeadEnd(), start, settled, shiftedAfter(old.cuts),
+            lines.cuts)) {
+    // The lines cut from above reach those cut near the end, or the block's end.
+    lines.cuts.insert(lines.cuts.end(), lines.tail.begin(), lines.tail.end());
+    lines.tailFrom = -1;
+    lines.tail.clear();
+    lines.complete = true;
+  } else {
+    lines.complete = old.complete;
+  }
+  Guess(lines);
 }
 
 bool TextArea::Display::CutAll() {
@@ -385,7 +508,25 @@ TextArea::Display::Line TextArea::Display::LineAt(int index) {
     BlockLines& lines = blocks_[static_cast<std::size_t>(number)];
     const QTextBlock block = document->findBlockByNumber(number);
     const int inBlock = index - prefix_[static_cast<std::size_t>(number)];
-    while (!lines.complete && inBlock >= static_cast<int>(lines.cuts.size())) CutMore(block, lines);
+    if (lines.tailFrom >= 0) {
+      const int head = lines.HeadCount();
+      if (inBlock >= head) {
+        const int j = inBlock - head;
+        Line line;
+        line.block = block;
+        line.start = j == 0 ? lines.tailFrom : lines.tail[static_cast<std::size_t>(j - 1)];
+        line.end = j < static_cast<int>(lines.tail.size()) ? lines.tail[static_cast<std::size_t>(j)]
+                                                           : lines.length;
+        return line;
+      }
+      // Among the guessed lines: cut from the nearer side.
+      const int fromAbove = inBlock - static_cast<int>(lines.cuts.size());
+      if (fromAbove > 0 && head - inBlock < fromAbove && ExtendTail(block, lines)) continue;
+    }
+    while (!lines.complete && inBlock >= static_cast<int>(lines.cuts.size()) &&
+           !(lines.tailFrom >= 0 && inBlock >= lines.HeadCount()))
+      CutMore(block, lines);
+    if (lines.tailFrom >= 0 && inBlock >= lines.HeadCount()) continue;  // among the end's lines
     if (inBlock >= lines.Count()) continue;  // fewer display lines than guessed: further on
     Line line;
     line.block = block;
@@ -403,11 +544,23 @@ int TextArea::Display::LineOf(int position) {
   if (!block.isValid()) return LineCount() - 1;
   BlockLines& lines = blocks_[static_cast<std::size_t>(block.blockNumber())];
   const int relative = position - block.position();
-  while (!lines.complete && relative > lines.LastStart()) CutMore(block, lines);
+  CutTail(block, lines, relative);
+  // A place nearer the lines cut near the end than those cut from above is reached
+  // from below.
+  while (lines.tailFrom >= 0 && relative < lines.tailFrom &&
+         lines.tailFrom - relative < relative - lines.LastStart() && ExtendTail(block, lines)) {
+  }
+  while (!lines.complete && relative > lines.LastStart() &&
+         (lines.tailFrom < 0 || relative < lines.tailFrom))
+    CutMore(block, lines);
   UpdatePrefix();
-  const int inBlock = static_cast<int>(
-      std::upper_bound(lines.cuts.begin(), lines.cuts.end(), relative) - lines.cuts.begin());
-  return prefix_[static_cast<std::size_t>(block.blockNumber())] + inBlock;
+  const int first = prefix_[static_cast<std::size_t>(block.blockNumber())];
+  if (lines.tailFrom >= 0 && relative >= lines.tailFrom)
+    return first + lines.HeadCount() +
+           static_cast<int>(std::upper_bound(lines.tail.begin(), lines.tail.end(), relative) -
+                            lines.tail.begin());
+  return first + static_cast<int>(std::upper_bound(lines.cuts.begin(), lines.cuts.end(), relative) -
+                                  lines.cuts.begin());
 }
 
 std::unique_ptr<QTextLayout> TextArea::Display::LayoutOf(const Line& line, int preeditAt,

@@ -73,8 +73,18 @@ class TextArea::Display {
     int length = 0;         // characters, without the block's separator
     std::vector<int> cuts;  // where display lines after the first start
     bool complete = false;  // whether the cuts reach the block's end
-    int rest = 0;           // display lines guessed after the last one cut
-    int Count() const { return 1 + static_cast<int>(cuts.size()) + rest; }
+    int rest = 0;           // display lines guessed after the last one cut, up to HeadEnd()
+    // Display lines cut from a place near the block's end, where a line there was
+    // asked for before those above it were cut: they start at tailFrom and reach
+    // the block's end. The lines between the last cut above and tailFrom are
+    // guessed until cutting from above reaches tailFrom.
+    int tailFrom = -1;
+    std::vector<int> tail;  // where its display lines after the first start
+    int HeadEnd() const { return tailFrom >= 0 ? tailFrom : length; }
+    int HeadCount() const { return 1 + static_cast<int>(cuts.size()) + rest; }
+    int Count() const {
+      return HeadCount() + (tailFrom >= 0 ? 1 + static_cast<int>(tail.size()) : 0);
+    }
     int LastStart() const { return cuts.empty() ? 0 : cuts.back(); }
   };
 
@@ -90,6 +100,15 @@ class TextArea::Display {
   bool Append(BlockLines& lines, int end, bool separator);
   void ChangedInBlock(const QTextBlock& block, BlockLines& lines, int position, int removed,
                       int added);
+  void Guess(BlockLines& lines) const;
+  // Cuts afresh from a display line's start up to `limit` after an edit; whether it
+  // reached `limit` (see the .cpp).
+  bool Recut(const QTextBlock& block, int length, int limit, int start, int settled,
+             const std::vector<int>& after, std::vector<int>& cuts);
+  // Cuts the display lines near a block's end, or more of them above those.
+  bool CutTail(const QTextBlock& block, BlockLines& lines, int position);
+  bool ExtendTail(const QTextBlock& block, BlockLines& lines);
+  int RunStart(const QTextBlock& block, int position) const;
 
   TextArea* area_;
   QFont font_;

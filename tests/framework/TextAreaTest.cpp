@@ -13,6 +13,8 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -304,6 +306,43 @@ TEST_F(ShownTextArea, EditsCutTheDisplayAsAFreshCutWould) {
     fresh.SetText(area->Text());
     ASSERT_EQ(DisplayLineStarts(), StartsOf(&fresh)) << "step " << step;
   }
+}
+
+// Ctrl+End in a line of hundreds of kilobytes cuts its last display lines first, from
+// a little before the end; the lines above are cut as they are shown, from below
+// (Page Up) or from above. Whichever way, the display lines cover the text in order
+// and each fits.
+TEST_F(ShownTextArea, ALongLineCutFromItsEndAndItsStartShowsEveryCharacterInOrder) {
+  TextArea fresh(host_.get());
+  fresh.setGeometry(area->geometry());
+  fresh.setFont(area->font());
+  fresh.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  fresh.show();
+  std::string prose;
+  while (prose.size() < 400'000) prose += "the quick brown fox jumps over a lazy dog ";
+  area->SetText(prose);
+  area->setFocus();
+  QTest::keyClick(area, Qt::Key_End, Qt::ControlModifier);
+  EXPECT_EQ(area->textCursor().position(), static_cast<int>(prose.size()));
+  for (int i = 0; i < 60; ++i) QTest::keyClick(area, Qt::Key_PageUp);
+  QTest::keyClicks(area, "x");
+  const std::string text = area->Text();
+  EXPECT_EQ(text.size(), prose.size() + 1);
+
+  const std::vector<int> starts = DisplayLineStarts();
+  ASSERT_FALSE(starts.empty());
+  EXPECT_EQ(starts.front(), 0);
+  EXPECT_TRUE(std::is_sorted(starts.begin(), starts.end(), std::less_equal<>()))
+      << "display lines in the order of the text";
+  const QFontMetricsF metrics(area->font());
+  for (const QString& line : DisplayLines())
+    EXPECT_LE(metrics.horizontalAdvance(line.trimmed()), AvailableWidth()) << line.toStdString();
+  // Where the ways met, a display line may be short: a few more lines than a fresh cut
+  // makes, and none that starts inside a word.
+  fresh.SetText(text);
+  EXPECT_NEAR(static_cast<double>(starts.size()), static_cast<double>(StartsOf(&fresh).size()), 8);
+  for (const int start : starts)
+    EXPECT_TRUE(start == 0 || text[static_cast<std::size_t>(start - 1)] == ' ') << start;
 }
 
 TEST_F(ShownTextArea, WiderAreaGetsFewerDisplayLines) {
