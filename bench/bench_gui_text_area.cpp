@@ -5,10 +5,10 @@
 // Goals: a result of 4 MB shows in under 0.5 s. The toolkit's own area lays the whole
 // line out again on every change: about 0.3 s per MB, for showing and for each
 // keystroke alike. This area lays out only the display lines in view, and a typed
-// character is handled in well under 5 ms whatever the line's length; other edits
-// make the toolkit's text cursor, which it edits with, look over the whole line once,
-// about 11 ms per MB of the line. A line the user pastes takes the same way as one the
-// program sets; "ratio" compares a paste with setting the same text, in the same run.
+// character is handled in well under 5 ms whatever the line's length (the table of
+// every key is bench_gui_text_area_keys). A line the user pastes takes the same way as
+// one the program sets; "ratio" compares a paste with setting the same text, in the
+// same run.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
