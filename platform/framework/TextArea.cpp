@@ -1047,7 +1047,9 @@ QVariant TextArea::inputMethodQuery(Qt::InputMethodQuery query) const {
       QString told = BlockText(block, from, inBlock);
       for (QTextBlock before = block.previous(); told.size() < kTold && before.isValid();
            before = before.previous())
-        told.prepend(BlockText(before, 0, std::min(before.length() - 1, kImAround)) + u'\n');
+        told.prepend(
+            BlockText(before, std::max(0, before.length() - 1 - kImAround), before.length() - 1) +
+            u'\n');
       return told;
     }
     case Qt::ImTextAfterCursor: {
