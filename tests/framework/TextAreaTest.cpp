@@ -272,10 +272,7 @@ TEST_F(ShownTextArea, ShortLinesAreDisplayLinesOfTheirOwn) {
 // though only the lines around the edit are cut again.
 TEST_F(ShownTextArea, EditsCutTheDisplayAsAFreshCutWould) {
   TextArea fresh(host_.get());
-  fresh.setGeometry(area->geometry());
-  fresh.setFont(area->font());
-  fresh.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  fresh.show();
+  ShowAlike(fresh);
   std::string value = Base64Line(9000);
   for (int i = 0; i < 60; ++i) value += " lorem ipsum dolor sit amet";
   value += "\n" + Base64Line(4000);
@@ -314,10 +311,7 @@ TEST_F(ShownTextArea, EditsCutTheDisplayAsAFreshCutWould) {
 // and each fits.
 TEST_F(ShownTextArea, ALongLineCutFromItsEndAndItsStartShowsEveryCharacterInOrder) {
   TextArea fresh(host_.get());
-  fresh.setGeometry(area->geometry());
-  fresh.setFont(area->font());
-  fresh.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  fresh.show();
+  ShowAlike(fresh);
   std::string prose;
   while (prose.size() < 400'000) prose += "the quick brown fox jumps over a lazy dog ";
   area->SetText(prose);
@@ -444,10 +438,7 @@ TEST_F(ShownTextArea, LargeValueIsKeptWhereverItsPiecesMeet) {
 // give or take what a display line's own cut changes.
 TEST_F(ShownTextArea, RightToLeftLinesStandWhereThePlainAreaPutsThem) {
   QPlainTextEdit plain(host_.get());
-  plain.setGeometry(area->geometry());
-  plain.setFont(area->font());
-  plain.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  plain.show();
+  ShowAlike(plain);
   std::string paragraph;
   while (paragraph.size() < 3000) paragraph += "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D ";  // Hebrew
   for (const std::string& value : {std::string("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D"), paragraph}) {

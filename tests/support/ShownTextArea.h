@@ -28,6 +28,14 @@ class ShownTextArea : public testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(host_.get()));
   }
 
+  // Shows another area over this one, alike in all the user can see.
+  void ShowAlike(QAbstractScrollArea& other) const {
+    other.setGeometry(area->geometry());
+    other.setFont(area->font());
+    other.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    other.show();
+  }
+
   void TypeAtEnd(const QString& keys) {
     area->moveCursor(QTextCursor::End);
     QTest::keyClicks(area, keys);
