@@ -95,45 +95,43 @@ bool TextArea::moveCursor(QTextCursor::MoveOperation operation, QTextCursor::Mov
 // Moves the cursor as the toolkit's area does; by the area's own display lines where
 // a move goes by lines.
 void TextArea::Move(QTextCursor::MoveOperation operation, QTextCursor::MoveMode mode) {
-  switch (operation) {
-    case QTextCursor::Up:
-    case QTextCursor::Down:
-      MoveByDisplayLines(operation == QTextCursor::Down ? 1 : -1, mode);
-      return;
-    case QTextCursor::StartOfLine:
-    case QTextCursor::EndOfLine: {
-      // At a cut after a blank, or a line separator, the end stops before it, as the
-      // toolkit's does at a wrap.
-      const Display::Line line = display_->LineAt(display_->LineOf(cursor_.position()));
-      int target = line.block.position() + line.start;
-      if (operation == QTextCursor::EndOfLine) {
-        target = line.block.position() + line.end;
-        if (!display_->IsLastOfBlock(line) && line.end > line.start &&
-            BlockText(line.block, line.end - 1, line.end).at(0).isSpace())
-          --target;
-      }
-      PlaceQuietly(cursor_, mode == QTextCursor::KeepAnchor ? cursor_.anchor() : target, target);
-      break;
-    }
-    default: {
-      const int target = MoveTarget(operation, mode);
-      PlaceQuietly(cursor_, mode == QTextCursor::KeepAnchor ? cursor_.anchor() : target, target);
-      break;
-    }
+  if (operation == QTextCursor::Up || operation == QTextCursor::Down) {
+    MoveByDisplayLines(operation == QTextCursor::Down ? 1 : -1, mode);
+    return;
   }
+  PlaceCursor(MoveTarget(operation, mode), mode);
   goalX_ = -1;
 }
 
-// Where the toolkit's cursor goes by a move that does not go by display lines. In a
-// line that runs from right to left, Left goes forward and Right back, and the
-// word-wise moves too.
+// Puts the cursor at a place, the anchor with it or where it was.
+void TextArea::PlaceCursor(int position, QTextCursor::MoveMode mode) {
+  PlaceQuietly(cursor_, mode == QTextCursor::KeepAnchor ? cursor_.anchor() : position, position);
+}
+
+// Where the toolkit's cursor goes by a move other than Up and Down; Home and End go
+// by the area's own display lines. In a line that runs from right to left, Left goes
+// forward and Right back, and the word-wise moves too.
 int TextArea::MoveTarget(QTextCursor::MoveOperation operation, QTextCursor::MoveMode mode) const {
   const int position = cursor_.position();
   const int anchor = cursor_.anchor();
-  const auto rightToLeft = [&] {
-    return DirectionOf(TextLineAt(doc_, position, packed_)) == Qt::RightToLeft;
+  // Whether a move by characters or words goes forward: in a line that runs from right
+  // to left, Left (or the word-wise Left) does.
+  const auto forward = [&](QTextCursor::MoveOperation next, QTextCursor::MoveOperation right,
+                           QTextCursor::MoveOperation left) {
+    if (operation != right && operation != left) return operation == next;
+    return (operation == right) != (display_->DirectionAt(position) == Qt::RightToLeft);
   };
   switch (operation) {
+    case QTextCursor::StartOfLine:
+    case QTextCursor::EndOfLine: {
+      const Display::Line line = display_->LineAt(display_->LineOf(position));
+      if (operation == QTextCursor::StartOfLine) return line.block.position() + line.start;
+      // At a cut after a blank, or a line separator, the end stops before it, as the
+      // toolkit's does at a wrap.
+      const bool beforeBlank = !display_->IsLastOfBlock(line) && line.end > line.start &&
+                               BlockText(line.block, line.end - 1, line.end).at(0).isSpace();
+      return line.block.position() + line.end - (beforeBlank ? 1 : 0);
+    }
     case QTextCursor::Start:
       return 0;
     case QTextCursor::End:
@@ -146,25 +144,20 @@ int TextArea::MoveTarget(QTextCursor::MoveOperation operation, QTextCursor::Move
     case QTextCursor::Right:
     case QTextCursor::PreviousCharacter:
     case QTextCursor::NextCharacter: {
-      bool forward = operation == QTextCursor::NextCharacter;
-      if (operation == QTextCursor::Left || operation == QTextCursor::Right)
-        forward = (operation == QTextCursor::Right) != rightToLeft();
+      const bool ahead = forward(QTextCursor::NextCharacter, QTextCursor::Right, QTextCursor::Left);
       // A selection collapses to its end on that side.
       if (mode == QTextCursor::MoveAnchor && position != anchor)
-        return forward ? std::max(position, anchor) : std::min(position, anchor);
-      return forward ? NextCharacterPosition(doc_, position, packed_)
-                     : PreviousCharacterPosition(doc_, position, packed_);
+        return ahead ? std::max(position, anchor) : std::min(position, anchor);
+      return ahead ? NextCharacterPosition(doc_, position, packed_)
+                   : PreviousCharacterPosition(doc_, position, packed_);
     }
     case QTextCursor::WordLeft:
     case QTextCursor::WordRight:
     case QTextCursor::PreviousWord:
-    case QTextCursor::NextWord: {
-      bool forward = operation == QTextCursor::NextWord;
-      if (operation == QTextCursor::WordLeft || operation == QTextCursor::WordRight)
-        forward = (operation == QTextCursor::WordRight) != rightToLeft();
-      return forward ? NextWordPosition(doc_, position, packed_)
-                     : PreviousWordPosition(doc_, position, packed_);
-    }
+    case QTextCursor::NextWord:
+      return forward(QTextCursor::NextWord, QTextCursor::WordRight, QTextCursor::WordLeft)
+                 ? NextWordPosition(doc_, position, packed_)
+                 : PreviousWordPosition(doc_, position, packed_);
     case QTextCursor::StartOfWord:
       return StartOfWord(doc_, position, packed_).value_or(position);
     case QTextCursor::EndOfWord:

@@ -153,6 +153,7 @@ class TextArea : public QAbstractScrollArea {
   void InsertPasted(const QString& text, bool asFragment);
   void KeepPastedValue();
   void Move(QTextCursor::MoveOperation operation, QTextCursor::MoveMode mode);
+  void PlaceCursor(int position, QTextCursor::MoveMode mode);
   int MoveTarget(QTextCursor::MoveOperation operation, QTextCursor::MoveMode mode) const;
   void MoveByPage(QKeyEvent* event);
   void MoveByDisplayLines(int lines, QTextCursor::MoveMode mode);

@@ -138,16 +138,25 @@ bool IsWordSeparator(QChar c) {
   }
 }
 
-// The toolkit's cursor moves by words within a line so.
-int NextWordIn(LineReader& text, int at) {
+// The end of the run of separators, or of other characters than blanks and
+// separators, that starts at a place of a line: a word, as the toolkit's cursor sees
+// one.
+int WordEndIn(LineReader& text, int at) {
   const int length = text.Length();
-  if (at < 0 || at >= length) return at;
   if (IsWordSeparator(text.At(at))) {
     ++at;
     while (at < length && IsWordSeparator(text.At(at))) ++at;
   } else {
     while (at < length && !text.At(at).isSpace() && !IsWordSeparator(text.At(at))) ++at;
   }
+  return at;
+}
+
+// The toolkit's cursor moves by words within a line so.
+int NextWordIn(LineReader& text, int at) {
+  const int length = text.Length();
+  if (at < 0 || at >= length) return at;
+  at = WordEndIn(text, at);
   while (at < length && text.At(at).isSpace()) ++at;
   return at;
 }
@@ -343,17 +352,9 @@ std::optional<int> StartOfWord(const QTextDocument* document, int position, bool
 std::optional<int> EndOfWord(const QTextDocument* document, int position, bool packed) {
   const TextLine line = TextLineAt(document, position, packed);
   LineReader text(line);
-  int relative = position - line.start;
-  const int length = text.Length();
-  if (relative >= length) return std::nullopt;
-  if (IsWordSeparator(text.At(relative))) {
-    ++relative;
-    while (relative < length && IsWordSeparator(text.At(relative))) ++relative;
-  } else {
-    while (relative < length && !text.At(relative).isSpace() && !IsWordSeparator(text.At(relative)))
-      ++relative;
-  }
-  return line.start + relative;
+  const int relative = position - line.start;
+  if (relative >= text.Length()) return std::nullopt;
+  return line.start + WordEndIn(text, relative);
 }
 
 Qt::LayoutDirection DirectionOf(const TextLine& line) {

@@ -89,6 +89,13 @@ bool AfterBlanksBeforeWord(QStringView text, qsizetype at) {
          (IsAsciiLetterOrDigit(text[before]) || QStringView(u".,;:!?").contains(text[before]));
 }
 
+// The cuts of a run of display lines that stand after an edit at a place: those
+// before the line before the edit's, since a word joined there may move up a line.
+std::vector<int> CutsBeforeEdit(const std::vector<int>& cuts, int position) {
+  const auto edited = std::upper_bound(cuts.begin(), cuts.end(), position);
+  return std::vector<int>(cuts.begin(), edited == cuts.begin() ? edited : edited - 1);
+}
+
 }  // namespace
 
 TextArea::Display::Display(TextArea* area) : area_(area) {}
@@ -112,12 +119,13 @@ TextArea::Display::BlockLines TextArea::Display::Fresh(const QTextBlock& block) 
   BlockLines lines;
   lines.length = block.length() - 1;
   lines.complete = lines.length == 0;
-  lines.rest = lines.complete ? 0 : Guess(lines.length) - 1;
+  Guess(lines);
   return lines;
 }
 
 void TextArea::Display::Rebuild() {
   allCut_ = false;
+  direction_.first = -1;
   blocks_.clear();
   blocks_.reserve(static_cast<std::size_t>(area_->doc_->blockCount()));
   for (QTextBlock block = area_->doc_->begin(); block.isValid(); block = block.next())
@@ -224,16 +232,7 @@ bool TextArea::Display::CutTail(const QTextBlock& block, BlockLines& lines, int 
     return false;
   const int from = RunStart(block, position - kTailBack);
   std::vector<int> tail;
-  for (int start = from;;) {
-    bool separator = false;
-    const int end = LineEnd(block, start, lines.length, &separator);
-    if (end >= lines.length) {
-      if (separator && end == lines.length) tail.push_back(end);
-      break;
-    }
-    tail.push_back(end);
-    start = end;
-  }
+  Recut(block, lines.length, lines.length, from, lines.length, {}, tail);
   lines.tailFrom = from;
   lines.tail = std::move(tail);
   Guess(lines);
@@ -247,14 +246,7 @@ bool TextArea::Display::ExtendTail(const QTextBlock& block, BlockLines& lines) {
   if (lines.tailFrom < 0 || lines.tailFrom - lines.LastStart() < 4 * kTailBack) return false;
   const int from = RunStart(block, lines.tailFrom - kTailBack);
   std::vector<int> cuts;
-  for (int start = from;;) {
-    bool separator = false;
-    const int end = LineEnd(block, start, lines.length, &separator);
-    if (end >= lines.tailFrom) break;
-    cuts.push_back(end);
-    start = end;
-  }
-  cuts.push_back(lines.tailFrom);
+  Recut(block, lines.length, lines.tailFrom, from, lines.tailFrom, {}, cuts);
   cuts.insert(cuts.end(), lines.tail.begin(), lines.tail.end());
   lines.tail = std::move(cuts);
   lines.tailFrom = from;
@@ -364,6 +356,7 @@ void TextArea::Display::Changed(int position, int removed, int added) {
   }
   prefixDirty_ = true;
   allCut_ = false;
+  direction_.first = -1;
   BlockLines& changed = blocks_[static_cast<std::size_t>(first)];
   const int relative = position - firstBlock.position();
   if (oldLength == 1 && newLength == 1) {
@@ -374,10 +367,8 @@ void TextArea::Display::Changed(int position, int removed, int added) {
   // others are cut when they are needed.
   BlockLines head = Fresh(firstBlock);
   if (head.length > kLongLine && !changed.cuts.empty()) {
-    const auto edited = std::upper_bound(changed.cuts.begin(), changed.cuts.end(), relative);
-    const auto kept = edited == changed.cuts.begin() ? edited : edited - 1;
-    head.cuts.assign(changed.cuts.begin(), kept);
-    head.rest = Guess(head.length - head.LastStart()) - 1;
+    head.cuts = CutsBeforeEdit(changed.cuts, relative);
+    Guess(head);
   }
   const auto at = blocks_.begin() + first;
   blocks_.erase(at, at + oldLength);
@@ -395,7 +386,8 @@ void TextArea::Display::Changed(int position, int removed, int added) {
 // to `limit`, until a new cut meets one of the old cuts past the edit (`after`, where
 // they stand now), or until far enough past the edit that the rest may stand: the
 // rest of the old display line that holds the last new cut fits, and the old cuts
-// from there on are kept. Whether it reached `limit`, where it ends a line.
+// from there on are kept. Whether it reached `limit`, where it ends a line. With no
+// old cuts and `settled` at `limit`, it simply cuts from `start` to `limit`.
 bool TextArea::Display::Recut(const QTextBlock& block, int length, int limit, int start,
                               int settled, const std::vector<int>& after, std::vector<int>& cuts) {
   for (;;) {
@@ -436,16 +428,11 @@ void TextArea::Display::ChangedInBlock(const QTextBlock& block, BlockLines& line
       after.push_back(*it + delta);
     return after;
   };
-  // Cuts before the one before the edit's line are as they were.
-  const auto kept = [&](const std::vector<int>& cuts) {
-    const auto edited = std::upper_bound(cuts.begin(), cuts.end(), position);
-    return std::vector<int>(cuts.begin(), edited == cuts.begin() ? edited : edited - 1);
-  };
   if (old.tailFrom >= 0 && position >= old.tailFrom) {
     // An edit among the lines cut near the end: those are cut again past it.
     lines.cuts = std::move(old.cuts);
     lines.tailFrom = old.tailFrom;
-    lines.tail = kept(old.tail);
+    lines.tail = CutsBeforeEdit(old.tail, position);
     const int start = lines.tail.empty() ? lines.tailFrom : lines.tail.back();
     Recut(block, lines.length, lines.length, start, settled, shiftedAfter(old.tail), lines.tail);
     Guess(lines);
@@ -462,7 +449,7 @@ void TextArea::Display::ChangedInBlock(const QTextBlock& block, BlockLines& line
     Guess(lines);
     return;
   }
-  lines.cuts = kept(old.cuts);
+  lines.cuts = CutsBeforeEdit(old.cuts, position);
   const int start = lines.LastStart();
   if (Recut(block, lines.length, lines.HeadEnd(), start, settled, shiftedAfter(old.cuts),
             lines.cuts)) {
@@ -563,6 +550,14 @@ int TextArea::Display::LineOf(int position) {
                                   lines.cuts.begin());
 }
 
+// The way the line of the text that holds a position runs; the display lines painted
+// together mostly belong to one line, which is looked at once.
+Qt::LayoutDirection TextArea::Display::DirectionAt(int position) const {
+  const TextLine line = TextLineAt(area_->doc_, position, area_->packed_);
+  if (line.start != direction_.first) direction_ = {line.start, DirectionOf(line)};
+  return direction_.second;
+}
+
 std::unique_ptr<QTextLayout> TextArea::Display::LayoutOf(const Line& line, int preeditAt,
                                                          const QString& preedit) const {
   auto layout = std::make_unique<QTextLayout>(BlockText(line.block, line.start, line.end), font_);
@@ -570,8 +565,7 @@ std::unique_ptr<QTextLayout> TextArea::Display::LayoutOf(const Line& line, int p
   option.setWrapMode(QTextOption::NoWrap);
   option.setTabStopDistance(TabWidth());
   // A display line goes the way its whole line does.
-  option.setTextDirection(
-      DirectionOf(TextLineAt(area_->doc_, line.block.position() + line.start, area_->packed_)));
+  option.setTextDirection(DirectionAt(line.block.position() + line.start));
   option.setAlignment(Qt::AlignLeft);
   layout->setTextOption(option);
   layout->setCacheEnabled(true);
@@ -642,8 +636,7 @@ void TextArea::MoveByDisplayLines(int lines, QTextCursor::MoveMode mode) {
 
 void TextArea::MoveToDisplayLine(int index, QTextCursor::MoveMode mode) {
   const qreal goal = goalX_ >= 0 ? goalX_ : CursorX(cursor_.position());
-  const int position = PositionAt(index, goal + kMargin);
-  PlaceQuietly(cursor_, mode == QTextCursor::KeepAnchor ? cursor_.anchor() : position, position);
+  PlaceCursor(PositionAt(index, goal + kMargin), mode);
   goalX_ = goal;
 }
 

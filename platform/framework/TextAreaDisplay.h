@@ -4,6 +4,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/framework/TextArea.h"
@@ -67,6 +68,7 @@ class TextArea::Display {
   // cursor stands in it.
   std::unique_ptr<QTextLayout> LayoutOf(const Line& line, int preeditAt = -1,
                                         const QString& preedit = {}) const;
+  Qt::LayoutDirection DirectionAt(int position) const;
 
  private:
   struct BlockLines {
@@ -120,6 +122,8 @@ class TextArea::Display {
   std::vector<int> prefix_;
   bool prefixDirty_ = true;
   bool allCut_ = false;
+  // The way the line last asked about runs, by where that line starts.
+  mutable std::pair<int, Qt::LayoutDirection> direction_{-1, Qt::LeftToRight};
 };
 
 }  // namespace Framework
